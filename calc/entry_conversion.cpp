@@ -1,0 +1,269 @@
+#include "calc/entry_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kargomer {
+namespace {
+
+using Kind = ConversionFailure::Kind;
+
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";            // U+00A0
+constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";  // U+202F
+
+// Far beyond any decimal exponent a double can reach, yet safe from
+// overflow while summing digits into it.
+constexpr long kExponentCeiling = 100000;
+
+[[noreturn]] void Fail(Kind kind) { throw ConversionFailure(kind); }
+
+// The first byte is compared before the rest: most tokens are one byte and
+// most texts do not start with them.
+bool StartsWith(std::string_view text, std::string_view token) {
+  return !token.empty() && !text.empty() && text.front() == token.front() && text.starts_with(token);
+}
+
+// Length of the blank that the text starts or ends with, or 0. The blanks
+// are space, tab, U+00A0 and U+202F.
+std::size_t LeadingBlank(std::string_view text) {
+  switch (text.front()) {
+    case ' ':
+    case '\t':
+      return 1;
+    case '\xC2':
+      return text.starts_with(kNoBreakSpace) ? kNoBreakSpace.size() : 0;
+    case '\xE2':
+      return text.starts_with(kNarrowNoBreakSpace) ? kNarrowNoBreakSpace.size() : 0;
+    default:
+      return 0;
+  }
+}
+
+std::size_t TrailingBlank(std::string_view text) {
+  switch (text.back()) {
+    case ' ':
+    case '\t':
+      return 1;
+    case '\xA0':
+      return text.ends_with(kNoBreakSpace) ? kNoBreakSpace.size() : 0;
+    case '\xAF':
+      return text.ends_with(kNarrowNoBreakSpace) ? kNarrowNoBreakSpace.size() : 0;
+    default:
+      return 0;
+  }
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t blank = LeadingBlank(text);
+    if (blank == 0) break;
+    text.remove_prefix(blank);
+  }
+  while (!text.empty()) {
+    const std::size_t blank = TrailingBlank(text);
+    if (blank == 0) break;
+    text.remove_suffix(blank);
+  }
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the parts of a valid number stand in the trimmed text.
+struct NumberParts {
+  std::string_view integer;   // digits, with any group separators
+  std::string_view fraction;  // digits after the decimal separator
+  std::string_view exponent;  // from the exponent letter on, or empty
+  bool negative = false;
+};
+
+// Validates the grammar in one pass over a trimmed text.
+class NumberScanner {
+ public:
+  NumberScanner(std::string_view text, const NumberFormat& format) : rest_(text), format_(format) {}
+
+  NumberParts Scan() {
+    parts_.negative = Take("-");
+    if (!parts_.negative) Take("+");
+    ScanInteger();
+    if (Take(format_.decimalSeparator)) {
+      parts_.fraction = TakeDigits();
+    }
+    if (parts_.integer.empty() && parts_.fraction.empty()) Fail(Kind::TypeMismatch);
+    if (!rest_.empty() && (rest_.front() == 'E' || rest_.front() == 'e')) {
+      parts_.exponent = rest_;
+      rest_.remove_prefix(1);
+      if (!Take("-")) Take("+");
+      if (TakeDigits().empty()) Fail(Kind::TypeMismatch);
+    }
+    if (!rest_.empty()) Fail(Kind::TypeMismatch);
+    return parts_;
+  }
+
+ private:
+  bool Take(std::string_view token) {
+    if (!StartsWith(rest_, token)) return false;
+    rest_.remove_prefix(token.size());
+    return true;
+  }
+
+  bool TakeGroupSeparator() {
+    const std::string& group = format_.groupSeparator;
+    if (Take(group)) return true;
+    const bool spaceStandsIn = group == kNoBreakSpace || group == kNarrowNoBreakSpace;
+    return spaceStandsIn && Take(" ");
+  }
+
+  std::string_view TakeDigits() {
+    std::size_t count = 0;
+    while (count < rest_.size() && IsDigit(rest_[count])) ++count;
+    const std::string_view digits = rest_.substr(0, count);
+    rest_.remove_prefix(count);
+    return digits;
+  }
+
+  // A first group of one to three digits, then groups of exactly three.
+  void ScanInteger() {
+    const char* start = rest_.data();
+    const std::size_t firstGroup = TakeDigits().size();
+    if (firstGroup >= 1 && firstGroup <= 3) {
+      while (TakeGroupSeparator()) {
+        if (TakeDigits().size() != 3) Fail(Kind::TypeMismatch);
+      }
+    }
+    parts_.integer = {start, static_cast<std::size_t>(rest_.data() - start)};
+  }
+
+  std::string_view rest_;
+  const NumberFormat& format_;
+  NumberParts parts_;
+};
+
+// The number spelt as std::from_chars reads it: "-123.45e-6".
+std::string PlainForm(const NumberParts& parts) {
+  std::string plain;
+  plain.reserve(parts.integer.size() + parts.fraction.size() + parts.exponent.size() + 2);
+  if (parts.negative) plain += '-';
+  for (char c : parts.integer) {
+    if (IsDigit(c)) plain += c;
+  }
+  if (!parts.fraction.empty()) {
+    plain += '.';
+    plain += parts.fraction;
+  }
+  plain += parts.exponent;
+  return plain;
+}
+
+// Decimal position of the first significant digit of a plain-form number
+// beyond the double range: positive means too large, otherwise too small.
+long Magnitude(std::string_view plain) {
+  if (plain.starts_with('-')) plain.remove_prefix(1);
+  const std::size_t exponentAt = plain.find_first_of("eE");
+  long exponent = 0;
+  if (exponentAt != std::string_view::npos) {
+    std::string_view digits = plain.substr(exponentAt + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    for (char c : digits) {
+      if (exponent >= kExponentCeiling) break;
+      exponent = exponent * 10 + (c - '0');
+    }
+    if (negative) exponent = -exponent;
+    plain = plain.substr(0, exponentAt);
+  }
+  const std::size_t point = std::min(plain.find('.'), plain.size());
+  const std::size_t firstSignificant = plain.find_first_not_of("0.");
+  if (firstSignificant == std::string_view::npos) return 0;  // all zeros
+  if (firstSignificant < point) return static_cast<long>(point - firstSignificant) + exponent;
+  return exponent - static_cast<long>(firstSignificant - point - 1);
+}
+
+// Whether the text holds only what std::from_chars reads exactly as the
+// grammar does: digits, a minus, the exponent letter, and a point where the
+// point is the decimal separator. Such a text needs no scanning of its own;
+// from_chars rejects every malformed arrangement of these characters.
+bool IsPlainForm(std::string_view text, const NumberFormat& format) {
+  const bool pointIsDecimal = format.decimalSeparator == ".";
+  for (const char c : text) {
+    if (!IsDigit(c) && c != '-' && c != 'e' && c != 'E' && (c != '.' || !pointIsDecimal)) return false;
+  }
+  return true;
+}
+
+double FromPlainForm(std::string_view plain) {
+  double value = 0.0;
+  const char* end = plain.data() + plain.size();
+  const auto [stop, error] = std::from_chars(plain.data(), end, value);
+  if (error == std::errc::result_out_of_range) {
+    if (Magnitude(plain) > 0) Fail(Kind::Overflow);
+    return plain.starts_with('-') ? -0.0 : 0.0;
+  }
+  if (error != std::errc() || stop != end) Fail(Kind::TypeMismatch);
+  return value;
+}
+
+}  // namespace
+
+const char* ConversionFailure::what() const noexcept {
+  switch (kind_) {
+    case Kind::TypeMismatch:
+      return "type mismatch";
+    case Kind::Overflow:
+      return "overflow";
+    case Kind::DivisionByZero:
+      return "division by zero";
+  }
+  return "conversion failure";
+}
+
+double ToDouble(std::string_view text, const NumberFormat& format) {
+  const std::string_view trimmed = TrimBlanks(text);
+  // Most entries ("159", "3.5") are plain already and need no copy.
+  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
+  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+}
+
+std::int32_t ToInt32(double value) {
+  if (!std::isfinite(value)) Fail(Kind::Overflow);
+  // Ties go to the even neighbour. value - floor(value) is exact for every
+  // double, so the comparison with one half is exact too.
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  double rounded = below;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) {
+    rounded = below + 1.0;
+  }
+  if (rounded < std::numeric_limits<std::int32_t>::min() ||
+      rounded > std::numeric_limits<std::int32_t>::max()) {
+    Fail(Kind::Overflow);
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t ToInt32(std::string_view text, const NumberFormat& format) {
+  return ToInt32(ToDouble(text, format));
+}
+
+std::string FormatWhole(double value) {
+  // Every count and tonnage of real pipes takes this exact integer path.
+  if (constexpr double kExactInt64Limit = 1e15; std::fabs(value) < kExactInt64Limit) {
+    std::array<char, 24> digits{};
+    char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::int64_t>(value)).ptr;
+    return {digits.data(), end};
+  }
+  // Shortest fixed form: whole numbers come out without a point, and the
+  // largest double needs 309 digits plus a sign.
+  std::array<char, 330> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  if (error != std::errc()) Fail(Kind::Overflow);
+  return {buffer.data(), end};
+}
+
+}  // namespace kargomer

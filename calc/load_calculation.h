@@ -1,0 +1,73 @@
+#pragma once
+
+// How many pipes fit into one gondola wagon, and what they weigh.
+//
+// CalculateLoad works on the entry texts as they stand. It first runs four
+// advisory checks, reporting each finding through the sink in this order:
+//
+//   DiameterBelowMinimum   round(D) < 10
+//   DiameterBelowTwoWalls  round(D) < round(S * 2)
+//   LengthAboveWagon       round(L) > 12
+//   DiameterAboveMaximum   round(D) > 220
+//
+// (round: ToInt32, ties to even). Warnings never stop the calculation and
+// never change a value. Then it computes, in plain IEEE doubles:
+//
+//   N = floor(0.79 * (2787 * LoadHeight / D^2)), doubled when L < 6.2
+//   T = N * (3.14 * (MetalFactor * (L * (S * (D - S))))) / 100000
+//   when T > Capacity: T = Capacity and N is recomputed from it, undoubled
+//
+// Failures (ConversionFailure, tagged with the entry at fault):
+//   diameter text   TypeMismatch or Overflow before any warning;
+//   wall text       after a possible DiameterBelowMinimum;
+//   length text     after the warnings of both diameter checks;
+//   a zero diameter DivisionByZero after the checks; a diameter so tiny that
+//                   the count leaves the double range, Overflow.
+// Nothing else escapes, except what the sink itself throws.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "calc/entry_conversion.h"
+
+namespace kargomer {
+
+// The five entry texts, UTF-8, exactly as they stand in the boxes.
+struct LoadInput {
+  std::string diameter;  // outside diameter, mm
+  std::string wall;      // wall thickness, mm
+  std::string length;    // pipe length, m
+  std::string metal;     // metal type, typed or picked
+  std::string wagon;     // wagon type, typed or picked
+};
+
+// The two result texts: whole pipes and whole tonnes.
+struct LoadResult {
+  std::string pipeCount;
+  std::string tonnage;
+};
+
+enum class LoadWarning {
+  DiameterBelowMinimum,
+  DiameterBelowTwoWalls,
+  LengthAboveWagon,
+  DiameterAboveMaximum
+};
+
+// The message shown for a warning, UTF-8.
+std::string_view WarningText(LoadWarning warning);
+
+// Called once per finding; returns when the user has acknowledged it.
+using WarningSink = std::function<void(LoadWarning)>;
+
+// The metal and wagon texts that select the non-default constants. Any other
+// text, including one that differs only in letter case, selects carbon steel
+// and the ordinary wagon.
+inline constexpr std::string_view kStainlessSteel = "нержавеющая сталь";
+inline constexpr std::string_view kHighSidedWagon = "высокобортный";
+
+// Keeps no state between calls; the sink is called synchronously.
+LoadResult CalculateLoad(const LoadInput& input, const WarningSink& sink, const NumberFormat& format);
+
+}  // namespace kargomer

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+source scripts/build.sh
+
+ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}"
+build_project
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -8,7 +8,4 @@ source scripts/build.sh
 ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}"
 build_project
 
-if [ -x build/app/kargomer ]; then
-  exec build/app/kargomer "$@"
-fi
-echo "The calculation core is built; the window is not part of this build yet."
+exec build/app/kargomer "$@"

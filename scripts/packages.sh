@@ -5,6 +5,8 @@
 KARGOMER_BUILD_PACKAGES=(
   g++ cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-qpa-plugins
+  fonts-liberation2  # the window's stand-in font, see ui/fonts.h
 )
 
 ensure_packages() {

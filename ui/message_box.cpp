@@ -1,0 +1,17 @@
+#include "ui/message_box.h"
+
+#include <QMessageBox>
+
+#include "ui/texts.h"
+
+namespace kargomer::ui {
+
+void ShowMessageBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  box.setObjectName("MessageBox");
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace kargomer::ui

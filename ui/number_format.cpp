@@ -1,0 +1,9 @@
+#include "ui/number_format.h"
+
+namespace kargomer::ui {
+
+NumberFormat NumberFormatOf(const QLocale& locale) {
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+}  // namespace kargomer::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLocale>
+
+#include "calc/entry_conversion.h"
+
+namespace kargomer::ui {
+
+// The decimal and group separators of a locale, as the calculation reads them.
+NumberFormat NumberFormatOf(const QLocale& locale);
+
+}  // namespace kargomer::ui

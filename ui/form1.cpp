@@ -77,7 +77,9 @@ Form1::Form1(QWidget* parent)
   buildControls();
   findChild<QWidget*>("Text2")->setFocus();
   if (const QScreen* screen = this->screen()) {
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    // The frame is not known before the window manager has mapped it, so
+    // the client area is what gets centred.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
   }
 }
 
@@ -108,7 +110,9 @@ void Form1::buildControls() {
   }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     edit->setCursorPosition(0);
-    edit->installEventFilter(this);
+    // A combo box takes the focus for its line edit, so it is the one told.
+    auto* combo = qobject_cast<QComboBox*>(edit->parentWidget());
+    (combo != nullptr ? static_cast<QWidget*>(combo) : edit)->installEventFilter(this);
   }
 
   // Captions name the boxes for screen readers.
@@ -137,7 +141,9 @@ void Form1::buildControls() {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   // A box without focus shows its text from the first letter.
   if (event->type() == QEvent::FocusOut) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->setCursorPosition(0);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (auto* combo = qobject_cast<QComboBox*>(watched)) edit = combo->lineEdit();
+    if (edit != nullptr) edit->setCursorPosition(0);
   }
   return QWidget::eventFilter(watched, event);
 }

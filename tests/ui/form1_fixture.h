@@ -1,0 +1,64 @@
+#pragma once
+
+// A shown window whose messages are recorded instead of shown, with the
+// entry and result texts each message found when it appeared.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "ui/form1.h"
+
+namespace kargomer::ui::testing {
+
+struct ShownMessage {
+  QString text;
+  QString pipeCount;  // Text4 while the message was up
+  QString tonnage;    // Text5 likewise
+};
+
+class Form1Fixture {
+ public:
+  Form1Fixture() : form_(std::make_unique<Form1>()) {
+    form_->setMessagePresenter([this](const QString& text) {
+      messages.push_back({text, lineEdit("Text4")->text(), lineEdit("Text5")->text()});
+    });
+    form_->show();
+    form_->activateWindow();
+    (void)QTest::qWaitForWindowActive(form_.get());
+  }
+
+  Form1& form() { return *form_; }
+  QLineEdit* lineEdit(const char* name) const { return form_->findChild<QLineEdit*>(name); }
+  QComboBox* comboBox(const char* name) const { return form_->findChild<QComboBox*>(name); }
+  QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
+
+  void setEntries(const QString& diameter, const QString& wall, const QString& length) {
+    lineEdit("Text1")->setText(diameter);
+    lineEdit("Text2")->setText(wall);
+    lineEdit("Text3")->setText(length);
+  }
+  // Types any text, Cyrillic included, key by key.
+  static void type(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+
+  void clickCalculate() { QTest::mouseClick(button("Command1"), Qt::LeftButton); }
+
+  QStringList messageTexts() const {
+    QStringList texts;
+    for (const ShownMessage& message : messages) texts << message.text;
+    return texts;
+  }
+
+  std::vector<ShownMessage> messages;
+
+ private:
+  std::unique_ptr<Form1> form_;
+};
+
+}  // namespace kargomer::ui::testing

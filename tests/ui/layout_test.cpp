@@ -1,0 +1,215 @@
+// The window against its layout table: geometry, texts, fonts, captions
+// that fit, keyboard order, and the fixed combo lists.
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "tests/ui/form1_fixture.h"
+#include "ui/fonts.h"
+#include "ui/layout.h"
+
+namespace kargomer::ui::testing {
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Height the text needs when wrapped at the given width, from the top of
+// its first line to the bottom of its last, and the widest line.
+QSizeF WrappedTextSize(const QString& text, const QFont& font, qreal width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const QFontMetricsF metrics(font);
+  qreal widest = 0;
+  int lines = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    widest = std::max(widest, line.naturalTextWidth());
+    ++lines;
+  }
+  layout.endLayout();
+  return {widest, (lines - 1) * metrics.lineSpacing() + metrics.height()};
+}
+
+int LineCount(const QString& text, const QFont& font, qreal width) {
+  return int(std::lround((WrappedTextSize(text, font, width).height() - QFontMetricsF(font).height()) /
+                         QFontMetricsF(font).lineSpacing())) +
+         1;
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowIsFixedAndTitled() {
+    Form1Fixture fixture;
+    Form1& form = fixture.form();
+    QCOMPARE(form.objectName(), QString("form1"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Каргомер"));
+    QCOMPARE(form.size(), QSize(220, 276));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+  }
+
+  void windowOpensCentred() {
+    Form1Fixture fixture;
+    const QRect available = fixture.form().screen()->availableGeometry();
+    const QPoint offset = fixture.form().geometry().center() - available.center();
+    QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+             qPrintable(QString("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void controlsStandAsDesigned_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kControls.size(); ++i) QTest::newRow(kControls[i].name) << int(i);
+  }
+
+  void controlsStandAsDesigned() {
+    QFETCH(int, row);
+    const ControlRow& spec = kControls[std::size_t(row)];
+    Form1Fixture fixture;
+    auto* control = fixture.form().findChild<QWidget*>(spec.name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(),
+             QRect(ToPixels(spec.left), ToPixels(spec.top), ToPixels(spec.width), ToPixels(spec.height)));
+
+    const QString text = FromUtf8(spec.text);
+    switch (spec.kind) {
+      case ControlKind::Label:
+      case ControlKind::HeadingLabel: {
+        auto* label = qobject_cast<QLabel*>(control);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->font().underline(), spec.kind == ControlKind::HeadingLabel);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        break;
+      }
+      case ControlKind::TextBox:
+        QCOMPARE(qobject_cast<QLineEdit*>(control)->text(), text);
+        QVERIFY(!qobject_cast<QLineEdit*>(control)->isReadOnly());
+        break;
+      case ControlKind::ComboBox:
+        QCOMPARE(qobject_cast<QComboBox*>(control)->currentText(), text);
+        QVERIFY(qobject_cast<QComboBox*>(control)->isEditable());
+        break;
+      case ControlKind::Button:
+        QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+        QVERIFY(!qobject_cast<QPushButton*>(control)->isDefault());
+        break;
+    }
+    if (spec.caption != nullptr) {
+      QCOMPARE(control->accessibleName(), FromUtf8(FindControl(spec.caption).text));
+    }
+  }
+
+  void fontIsTheDesignedFaceOrItsStandIn() {
+    Form1Fixture fixture;
+    for (const ControlRow& row : kControls) {
+      const QFontInfo info(fixture.form().findChild<QWidget*>(row.name)->font());
+      QVERIFY2(info.family() == kDesignedFamily || info.family() == kStandInFamily,
+               qPrintable(QString("%1 uses %2").arg(row.name, info.family())));
+      QCOMPARE(info.pixelSize(), 11);  // 8.25 pt at 96 dpi
+    }
+  }
+
+  // Every caption is whole inside its box, measured with the font in use.
+  // Only the last label reaches past the window's bottom edge, and both its
+  // lines still show above it.
+  void captionsFitTheirBoxes() {
+    Form1Fixture fixture;
+    const int clientBottom = fixture.form().height();
+    for (const ControlRow& row : kControls) {
+      if (row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox) continue;
+      auto* control = fixture.form().findChild<QWidget*>(row.name);
+      const QString text = FromUtf8(row.text);
+      const QRect box = control->contentsRect();
+      const int visibleHeight = std::min(box.height(), clientBottom - control->y());
+      const QSizeF needed = WrappedTextSize(text, control->font(), box.width());
+      QVERIFY2(needed.width() <= box.width() && needed.height() <= visibleHeight,
+               qPrintable(QString("%1 needs %2x%3 in %4x%5")
+                              .arg(row.name)
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(box.width())
+                              .arg(visibleHeight)));
+    }
+    QCOMPARE(LineCount(FromUtf8(FindControl("Label4").text), fixture.form().font(), 73), 2);
+    QCOMPARE(LineCount(FromUtf8(FindControl("Label5").text), fixture.form().font(), 65), 2);
+  }
+
+  void focusStartsInWallAndFollowsTabIndexes() {
+    Form1Fixture fixture;
+    const QStringList forward = {"Text2",  "Text3", "Text4",  "Command1", "Text5",
+                                 "Combo2", "Text1", "Combo1", "Command2", "Text2"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), forward.front());
+    for (qsizetype i = 1; i < forward.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(FocusedControl(), forward[i]);
+    }
+    for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      QCOMPARE(FocusedControl(), forward[i]);
+    }
+  }
+
+  void comboListsStayFixedAndKeepTypedText() {
+    Form1Fixture fixture;
+    QComboBox* metal = fixture.comboBox("Combo1");
+    QComboBox* wagon = fixture.comboBox("Combo2");
+    QCOMPARE(Items(metal),
+             QStringList({QString::fromUtf8("нержавеющая сталь"), QString::fromUtf8("углеродистая сталь")}));
+    QCOMPARE(Items(wagon), QStringList({QString::fromUtf8("обычный"), QString::fromUtf8("высокобортный")}));
+
+    const QString typed = QString::fromUtf8("Нержавеющая сталь");
+    metal->setFocus();
+    metal->lineEdit()->clear();
+    Form1Fixture::type(metal->lineEdit(), typed);
+    QTest::keyClick(metal->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(metal->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(metal->currentText(), typed);
+    QCOMPARE(metal->count(), 2);
+
+    Form1Fixture::type(wagon->lineEdit(), QString::fromUtf8("вагон"));
+    QTest::keyClick(wagon->lineEdit(), Qt::Key_Return);
+    QCOMPARE(wagon->count(), 2);
+  }
+
+  void boxesWithoutFocusShowTheirTextFromTheStart() {
+    Form1Fixture fixture;
+    QLineEdit* metal = fixture.comboBox("Combo1")->lineEdit();
+    QCOMPARE(metal->cursorPosition(), 0);
+    fixture.comboBox("Combo1")->setFocus();
+    metal->end(false);
+    QTest::keyClick(metal, Qt::Key_Tab);
+    QCOMPARE(metal->cursorPosition(), 0);
+  }
+
+ private:
+  static QString FocusedControl() {
+    QWidget* focused = QApplication::focusWidget();
+    // An editable combo box hands its focus to its line edit.
+    if (auto* combo = qobject_cast<QComboBox*>(focused->parentWidget())) return combo->objectName();
+    return focused->objectName();
+  }
+
+  static QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+};
+
+}  // namespace kargomer::ui::testing
+
+QTEST_MAIN(kargomer::ui::testing::LayoutTest)
+#include "layout_test.moc"

@@ -1,13 +1,17 @@
 #include "ui/fonts.h"
 
-#include <QStringList>
+#include <QFontDatabase>
 #include <cmath>
 
 namespace kargomer::ui {
 
 QFont ControlFont() {
-  QFont font;
-  font.setFamilies({QString::fromUtf8(kDesignedFamily), QString::fromUtf8(kStandInFamily)});
+  // Asking for the family first, rather than listing both in the font,
+  // spares the system's slow search for fallbacks of a missing face.
+  static const QString family = QFontDatabase::hasFamily(QString::fromUtf8(kDesignedFamily))
+                                    ? QString::fromUtf8(kDesignedFamily)
+                                    : QString::fromUtf8(kStandInFamily);
+  QFont font(family);
   font.setStyleHint(QFont::SansSerif);
   constexpr double kPointsPerInch = 72.0;
   font.setPixelSize(static_cast<int>(std::lround(kDesignedPointSize * kDesignDpi / kPointsPerInch)));

@@ -8,4 +8,4 @@ source scripts/build.sh
 ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}"
 build_project
 
-exec build/app/kargomer "$@"
+exec build/app/kargomer

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "ui/form1.h"
 
@@ -6,6 +7,14 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("kargomer");
   QApplication::setApplicationVersion(KARGOMER_VERSION);
+  // Desktops match the window to its menu entry and icon by this id.
+  QGuiApplication::setDesktopFileName(KARGOMER_APP_ID);
+
+  QIcon icon;
+  for (int size : {32, 64}) {
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
 
   kargomer::ui::Form1 window;
   window.show();

@@ -185,25 +185,26 @@ long Magnitude(std::string_view plain) {
 
 // Whether the text holds only what std::from_chars reads exactly as the
 // grammar does: digits, a minus, the exponent letter, and a point where the
-// point is the decimal separator. Such a text needs no scanning of its own;
-// from_chars rejects every malformed arrangement of these characters.
+// point is the decimal separator. Such a text needs no scanning of its own:
+// from_chars, held to the whole text, rejects every malformed arrangement
+// of these characters.
 bool IsPlainForm(std::string_view text, const NumberFormat& format) {
   const bool pointIsDecimal = format.decimalSeparator == ".";
-  for (const char c : text) {
-    if (!IsDigit(c) && c != '-' && c != 'e' && c != 'E' && (c != '.' || !pointIsDecimal)) return false;
-  }
-  return true;
+  return std::ranges::all_of(text, [pointIsDecimal](char c) {
+    return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
+  });
 }
 
 double FromPlainForm(std::string_view plain) {
   double value = 0.0;
   const char* end = plain.data() + plain.size();
   const auto [stop, error] = std::from_chars(plain.data(), end, value);
+  // A value out of range is still no number unless it takes the whole text.
+  if (error == std::errc::invalid_argument || stop != end) Fail(Kind::TypeMismatch);
   if (error == std::errc::result_out_of_range) {
     if (Magnitude(plain) > 0) Fail(Kind::Overflow);
     return plain.starts_with('-') ? -0.0 : 0.0;
   }
-  if (error != std::errc() || stop != end) Fail(Kind::TypeMismatch);
   return value;
 }
 

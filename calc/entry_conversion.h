@@ -53,9 +53,9 @@ class ConversionFailure : public std::exception {
 
   explicit ConversionFailure(Kind kind, Entry entry = Entry::Unknown) noexcept : kind_(kind), entry_(entry) {}
 
-  Kind kind() const noexcept { return kind_; }
-  Entry entry() const noexcept { return entry_; }
-  const char* what() const noexcept override;
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] Entry entry() const noexcept { return entry_; }
+  [[nodiscard]] const char* what() const noexcept override;
 
  private:
   Kind kind_;

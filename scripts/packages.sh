@@ -6,8 +6,23 @@ KARGOMER_BUILD_PACKAGES=(
   g++ cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
+  pkg-config libxcb1-dev  # the start-up benchmark's window timer
   fonts-liberation2  # the window's stand-in font, see ui/fonts.h
+  librsvg2-bin  # renders the icon's PNGs from its SVG, see data/
 )
+
+# What package.sh needs beyond the build: CPack's DEB generator finds the
+# libraries' packages with dpkg-shlibdeps, and the binaries with file.
+KARGOMER_PACKAGE_PACKAGES=(dpkg-dev file)
+
+# What scripts/check-package.sh needs beyond that: the two validators, and an
+# X server to look at the installed program's window.
+KARGOMER_PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream xvfb xauth x11-utils)
+
+# What the fuzz, tidy and format checks (scripts/check-*.sh) need beyond the
+# build: clang with libFuzzer and its sanitizer runtimes, llvm-symbolizer for
+# readable reports, clang-tidy and clang-format.
+KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
 
 ensure_packages() {
   local missing=()

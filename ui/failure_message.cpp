@@ -1,6 +1,7 @@
 #include "ui/failure_message.h"
 
 #include "ui/layout.h"
+#include "ui/texts.h"
 
 namespace kargomer::ui {
 namespace {
@@ -24,8 +25,7 @@ QString FailureMessage(const ConversionFailure& failure, const NumberFormat& for
   const QString problem = ProblemText(failure.kind(), format);
   const char* control = EntryControlName(failure.entry());
   if (control == nullptr) return QString::fromUtf8("Расчет невозможен: %1").arg(problem);
-  const std::string_view caption = FindControl(FindControl(control).caption).text;
-  return QString::fromUtf8("«%1»: %2").arg(QString::fromUtf8(caption.data(), caption.size()), problem);
+  return QString::fromUtf8("«%1»: %2").arg(FromUtf8(FindControl(FindControl(control).caption).text), problem);
 }
 
 }  // namespace kargomer::ui

@@ -1,5 +1,7 @@
 #include "ui/fonts.h"
 
+#include "ui/texts.h"
+
 #include <QFontDatabase>
 #include <cmath>
 
@@ -8,9 +10,9 @@ namespace kargomer::ui {
 QFont ControlFont() {
   // Asking for the family first, rather than listing both in the font,
   // spares the system's slow search for fallbacks of a missing face.
-  static const QString family = QFontDatabase::hasFamily(QString::fromUtf8(kDesignedFamily))
-                                    ? QString::fromUtf8(kDesignedFamily)
-                                    : QString::fromUtf8(kStandInFamily);
+  static const QString family = QFontDatabase::hasFamily(FromUtf8(kDesignedFamily))
+                                    ? FromUtf8(kDesignedFamily)
+                                    : FromUtf8(kStandInFamily);
   QFont font(family);
   font.setStyleHint(QFont::SansSerif);
   constexpr double kPointsPerInch = 72.0;

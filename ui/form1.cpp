@@ -22,8 +22,6 @@
 namespace kargomer::ui {
 namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 QRect Geometry(const ControlRow& row) {
   return {ToPixels(row.left), ToPixels(row.top), ToPixels(row.width), ToPixels(row.height)};
 }
@@ -170,6 +168,6 @@ void Form1::calculate() {
   }
 }
 
-void Form1::showAbout() { presentMessage_(QString::fromUtf8(kAboutMessage)); }
+void Form1::showAbout() { presentMessage_(FromUtf8(kAboutMessage)); }
 
 }  // namespace kargomer::ui

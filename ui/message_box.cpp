@@ -7,7 +7,7 @@
 namespace kargomer::ui {
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
   box.setObjectName("MessageBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.setEscapeButton(QMessageBox::Ok);

@@ -1,15 +1,22 @@
 #pragma once
 
-// Texts the window shows in its message boxes, UTF-8.
+// Texts the window shows in its message boxes, UTF-8, and their way into Qt.
+
+#include <QString>
+#include <string_view>
 
 namespace kargomer::ui {
 
 // The title of every message box.
-inline constexpr char kApplicationTitle[] = "каргомер";
+inline constexpr std::string_view kApplicationTitle = "каргомер";
 
 // The scope of the calculation, then two spaces and who made it.
-inline constexpr char kAboutMessage[] =
+inline constexpr std::string_view kAboutMessage =
     "Каргомер полувагонов трубами диаметром от 32 до 219 без упаковки.  "
     "© 2026 Участники проекта «Каргомер».";
+
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace kargomer::ui

@@ -26,9 +26,13 @@ const NumberFormat kPointWithCommaGroups{".", ","};
 const NumberFormat kCommaWithNoBreakGroups{",", "\u00A0"};
 const NumberFormat kCommaWithPointGroups{",", "."};
 
-void ExpectOutcome(std::string_view text, const NumberFormat& format, const Outcome& expected) {
-  SCOPED_TRACE(::testing::Message() << "text [" << text << "], decimal [" << format.decimalSeparator
+void ExpectOutcome(std::string_view original, const NumberFormat& format, const Outcome& expected) {
+  SCOPED_TRACE(::testing::Message() << "text [" << original << "], decimal [" << format.decimalSeparator
                                     << "], group [" << format.groupSeparator << "]");
+  // Read from a block of exactly the text's size, where AddressSanitizer
+  // catches a read past the end that a string's terminator would hide.
+  const std::vector<char> exact(original.begin(), original.end());
+  const std::string_view text(exact.data(), exact.size());
   if (expected.value) {
     double actual = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NO_THROW(actual = ToDouble(text, format));
@@ -97,6 +101,9 @@ const std::vector<ReadingCase> kReadingCases = {
      Fails(Kind::Overflow)},
     {"huge exponent", "1e99999999999999999999", Fails(Kind::Overflow), Fails(Kind::Overflow),
      Fails(Kind::Overflow)},
+    {"beyond range, then more", "1e999999e9", Fails(), Fails(), Fails()},
+    {"below range, then more", "1e-400e", Fails(), Fails(), Fails()},
+    {"below range, then a point", "1e-400.5", Fails(), Fails(), Fails()},
     {"below double range", "1e-400", Is(0), Is(0), Is(0)},
     {"negative below range", "-1e-400", Is(-0.0), Is(-0.0), Is(-0.0)},
     {"tiny exponent", "9e-99999999999999999999", Is(0), Is(0), Is(0)},

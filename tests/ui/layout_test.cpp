@@ -11,11 +11,10 @@
 #include "tests/ui/form1_fixture.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
+#include "ui/texts.h"
 
 namespace kargomer::ui::testing {
 namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Height the text needs when wrapped at the given width, from the top of
 // its first line to the bottom of its last, and the widest line.
@@ -116,7 +115,7 @@ class LayoutTest : public QObject {
     Form1Fixture fixture;
     for (const ControlRow& row : kControls) {
       const QFontInfo info(fixture.form().findChild<QWidget*>(row.name)->font());
-      QVERIFY2(info.family() == kDesignedFamily || info.family() == kStandInFamily,
+      QVERIFY2(info.family() == FromUtf8(kDesignedFamily) || info.family() == FromUtf8(kStandInFamily),
                qPrintable(QString("%1 uses %2").arg(row.name, info.family())));
       QCOMPARE(info.pixelSize(), 11);  // 8.25 pt at 96 dpi
     }

@@ -74,22 +74,22 @@ class LayoutTest : public QObject {
 
   void controlsStandAsDesigned() {
     QFETCH(int, row);
-    const ControlRow& spec = kControls[std::size_t(row)];
+    const ControlRow& designed = kControls[std::size_t(row)];
     Form1Fixture fixture;
-    auto* control = fixture.form().findChild<QWidget*>(spec.name);
+    auto* control = fixture.form().findChild<QWidget*>(designed.name);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->geometry(),
-             QRect(ToPixels(spec.left), ToPixels(spec.top), ToPixels(spec.width), ToPixels(spec.height)));
+    QCOMPARE(control->geometry(), QRect(ToPixels(designed.left), ToPixels(designed.top),
+                                        ToPixels(designed.width), ToPixels(designed.height)));
 
-    const QString text = FromUtf8(spec.text);
-    switch (spec.kind) {
+    const QString text = FromUtf8(designed.text);
+    switch (designed.kind) {
       case ControlKind::Label:
       case ControlKind::HeadingLabel: {
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), text);
         QVERIFY(label->wordWrap());
-        QCOMPARE(label->font().underline(), spec.kind == ControlKind::HeadingLabel);
+        QCOMPARE(label->font().underline(), designed.kind == ControlKind::HeadingLabel);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         break;
       }
@@ -106,8 +106,8 @@ class LayoutTest : public QObject {
         QVERIFY(!qobject_cast<QPushButton*>(control)->isDefault());
         break;
     }
-    if (spec.caption != nullptr) {
-      QCOMPARE(control->accessibleName(), FromUtf8(FindControl(spec.caption).text));
+    if (designed.caption != nullptr) {
+      QCOMPARE(control->accessibleName(), FromUtf8(FindControl(designed.caption).text));
     }
   }
 

@@ -69,7 +69,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       presentMessage_([this](const QString& text) { ShowMessageBox(this, text); }) {
   setObjectName("form1");
-  setWindowTitle(QString::fromUtf8("Каргомер"));
+  setWindowTitle(FromUtf8(kWindowTitle));
   setFont(ControlFont());
   setFixedSize(ToPixels(kClientWidthTwips), ToPixels(kClientHeightTwips));
   buildControls();
@@ -131,7 +131,7 @@ void Form1::buildControls() {
   wagonType_ = findChild<QComboBox*>("Combo2");
   auto* calculateButton = findChild<QPushButton*>("Command1");
   auto* aboutButton = findChild<QPushButton*>("Command2");
-  aboutButton->setAccessibleDescription(QString::fromUtf8("О программе"));
+  aboutButton->setAccessibleDescription(FromUtf8(kAboutDescription));
   connect(calculateButton, &QPushButton::clicked, this, &Form1::calculate);
   connect(aboutButton, &QPushButton::clicked, this, &Form1::showAbout);
 }

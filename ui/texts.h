@@ -1,11 +1,15 @@
 #pragma once
 
-// Texts the window shows in its message boxes, UTF-8, and their way into Qt.
+// Texts the window shows outside its layout table, UTF-8, and their way into Qt.
 
 #include <QString>
 #include <string_view>
 
 namespace kargomer::ui {
+
+// The main window's caption, and what "?" says it does for screen readers.
+inline constexpr std::string_view kWindowTitle = "Каргомер";
+inline constexpr std::string_view kAboutDescription = "О программе";
 
 // The title of every message box.
 inline constexpr std::string_view kApplicationTitle = "каргомер";

@@ -1,20 +1,31 @@
 #pragma once
 
-// The window's controls as data: one row per control, in twips as designed.
+// The window's controls as data: one row per control, in twips as designed,
+// with the font they are drawn in. Every toolkit's window is built from it.
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "calc/load_calculation.h"
 
 namespace kargomer::ui {
 
-inline constexpr int kTwipsPerPixel = 15;  // at 96 dpi
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kDesignDpi = 96;  // the layout is drawn for it: 15 twips a pixel
 
-constexpr int ToPixels(int twips) { return twips / kTwipsPerPixel; }
+// Whole pixels at a screen resolution, rounded to the nearest.
+constexpr int TwipsToPixels(int twips, int dpi) { return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch; }
+
+constexpr int ToPixels(int twips) { return TwipsToPixels(twips, kDesignDpi); }
 
 inline constexpr int kClientWidthTwips = 3300;
 inline constexpr int kClientHeightTwips = 4140;
+
+// Every control's font; the headings use it underlined.
+inline constexpr std::string_view kDesignedFamily = "MS Sans Serif";
+inline constexpr double kDesignedPointSize = 8.25;
+inline constexpr int kPointsPerInch = 72;
 
 enum class ControlKind { Label, HeadingLabel, TextBox, ComboBox, Button };
 
@@ -26,7 +37,7 @@ inline constexpr std::array<std::string_view, 2> kMetalTypes = {kStainlessSteel,
 inline constexpr std::array<std::string_view, 2> kWagonTypes = {kOrdinaryWagon, kHighSidedWagon};
 
 struct ControlRow {
-  const char* name;  // also the Qt object name
+  const char* name;  // also the toolkit's name of the control
   ControlKind kind;
   std::string_view text;  // caption or initial text, UTF-8
   int left;
@@ -59,6 +70,33 @@ inline constexpr std::array<ControlRow, 18> kControls = {{
     {"Text5", ControlKind::TextBox, "32", 1440, 3840, 1815, 285, 7, "Label5"},
 }};
 
+// The boxes the commands read and write.
+inline constexpr const char* kDiameterBox = "Text1";
+inline constexpr const char* kWallBox = "Text2";
+inline constexpr const char* kLengthBox = "Text3";
+inline constexpr const char* kMetalBox = "Combo1";
+inline constexpr const char* kWagonBox = "Combo2";
+inline constexpr const char* kPipeCountBox = "Text4";
+inline constexpr const char* kTonnageBox = "Text5";
+inline constexpr const char* kCalculateButton = "Command1";
+inline constexpr const char* kAboutButton = "Command2";
+
+// The control that has the focus when the window opens.
+inline constexpr const char* kFirstFocus = kWallBox;
+
+// Labels never take the focus; everything else does, in tab index order.
+constexpr bool TakesFocus(ControlKind kind) {
+  return kind != ControlKind::Label && kind != ControlKind::HeadingLabel;
+}
+
+// The fixed list of a combo box.
+constexpr const std::array<std::string_view, 2>& ComboItems(std::string_view name) {
+  return name == kMetalBox ? kMetalTypes : kWagonTypes;
+}
+
+// The controls that take the focus, in keyboard order.
+std::vector<const ControlRow*> InTabOrder();
+
 // The row of a control by its name; every name asked for is in the table.
 constexpr const ControlRow& FindControl(std::string_view name) {
   for (const ControlRow& row : kControls) {
@@ -71,11 +109,11 @@ constexpr const ControlRow& FindControl(std::string_view name) {
 constexpr const char* EntryControlName(Entry entry) {
   switch (entry) {
     case Entry::Diameter:
-      return "Text1";
+      return kDiameterBox;
     case Entry::Wall:
-      return "Text2";
+      return kWallBox;
     case Entry::Length:
-      return "Text3";
+      return kLengthBox;
     case Entry::Unknown:
       break;
   }

@@ -1,8 +1,7 @@
 #pragma once
 
-// Texts the window shows outside its layout table, UTF-8, and their way into Qt.
+// Texts the window shows outside its layout table, UTF-8.
 
-#include <QString>
 #include <string_view>
 
 namespace kargomer::ui {
@@ -18,9 +17,5 @@ inline constexpr std::string_view kApplicationTitle = "каргомер";
 inline constexpr std::string_view kAboutMessage =
     "Каргомер полувагонов трубами диаметром от 32 до 219 без упаковки.  "
     "© 2026 Участники проекта «Каргомер».";
-
-inline QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace kargomer::ui

@@ -3,14 +3,13 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
-class QLineEdit;
+#include "ui/form1_view.h"
 
 namespace kargomer::ui {
 
-// The program's one window: the pipe and wagon entries, the two commands
-// and the two results, laid out as designed and fixed in size.
-class Form1 : public QWidget {
+// The program's one window in Qt Widgets: the controls of the layout table,
+// fixed in size, with the two commands bound to its buttons.
+class Form1 : public QWidget, private Form1View {
   Q_OBJECT
 
  public:
@@ -27,15 +26,16 @@ class Form1 : public QWidget {
 
  private:
   void buildControls();
-  void calculate();
-  void showAbout();
 
-  QLineEdit* textBox(const char* name) const;
-  QString entryText(const char* name) const;
+  [[nodiscard]] std::string text(std::string_view control) const override;
+  void setText(std::string_view control, std::string_view text) override;
+  void showMessage(std::string_view text) override;
+  void focus(std::string_view control) override;
+  [[nodiscard]] NumberFormat numberFormat() const override;
+
+  [[nodiscard]] QWidget* control(std::string_view name) const;
 
   MessagePresenter presentMessage_;
-  QComboBox* metalType_ = nullptr;
-  QComboBox* wagonType_ = nullptr;
 };
 
 }  // namespace kargomer::ui

@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,15 +8,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <algorithm>
-#include <vector>
 
-#include "calc/load_calculation.h"
-#include "ui/failure_message.h"
-#include "ui/fonts.h"
+#include "ui/commands.h"
 #include "ui/layout.h"
-#include "ui/message_box.h"
-#include "ui/number_format.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/message_box.h"
+#include "ui/qt/number_format.h"
+#include "ui/qt/utf8.h"
 #include "ui/texts.h"
 
 namespace kargomer::ui {
@@ -40,7 +38,7 @@ QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
   return box;
 }
 
-QComboBox* MakeComboBox(const ControlRow& row, const auto& items, QWidget* parent) {
+QComboBox* MakeComboBox(const ControlRow& row, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setEditable(true);
   // The text compared is exactly what was typed: nothing is completed,
@@ -48,7 +46,7 @@ QComboBox* MakeComboBox(const ControlRow& row, const auto& items, QWidget* paren
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   combo->setDuplicatesEnabled(true);
-  for (std::string_view item : items) combo->addItem(FromUtf8(item));
+  for (std::string_view item : ComboItems(row.name)) combo->addItem(FromUtf8(item));
   combo->setCurrentIndex(combo->findText(FromUtf8(row.text), Qt::MatchExactly | Qt::MatchCaseSensitive));
   return combo;
 }
@@ -62,6 +60,21 @@ QPushButton* MakeButton(const ControlRow& row, QWidget* parent) {
   return button;
 }
 
+QWidget* MakeControl(const ControlRow& row, QWidget* parent) {
+  switch (row.kind) {
+    case ControlKind::Label:
+    case ControlKind::HeadingLabel:
+      return MakeLabel(row, parent);
+    case ControlKind::TextBox:
+      return MakeTextBox(row, parent);
+    case ControlKind::ComboBox:
+      return MakeComboBox(row, parent);
+    case ControlKind::Button:
+      return MakeButton(row, parent);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -73,7 +86,7 @@ Form1::Form1(QWidget* parent)
   setFont(ControlFont());
   setFixedSize(ToPixels(kClientWidthTwips), ToPixels(kClientHeightTwips));
   buildControls();
-  findChild<QWidget*>("Text2")->setFocus();
+  control(kFirstFocus)->setFocus();
   if (const QScreen* screen = this->screen()) {
     // The frame is not known before the window manager has mapped it, so
     // the client area is what gets centred.
@@ -84,27 +97,10 @@ Form1::Form1(QWidget* parent)
 void Form1::setMessagePresenter(MessagePresenter presenter) { presentMessage_ = std::move(presenter); }
 
 void Form1::buildControls() {
-  std::vector<std::pair<int, QWidget*>> focusChain;
   for (const ControlRow& row : kControls) {
-    QWidget* control = nullptr;
-    switch (row.kind) {
-      case ControlKind::Label:
-      case ControlKind::HeadingLabel:
-        control = MakeLabel(row, this);
-        break;
-      case ControlKind::TextBox:
-        control = MakeTextBox(row, this);
-        break;
-      case ControlKind::ComboBox:
-        control = MakeComboBox(row, row.name == std::string_view("Combo1") ? kMetalTypes : kWagonTypes, this);
-        break;
-      case ControlKind::Button:
-        control = MakeButton(row, this);
-        break;
-    }
-    control->setObjectName(row.name);
-    control->setGeometry(Geometry(row));
-    if (control->focusPolicy() != Qt::NoFocus) focusChain.emplace_back(row.tabIndex, control);
+    QWidget* made = MakeControl(row, this);
+    made->setObjectName(row.name);
+    made->setGeometry(Geometry(row));
   }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     edit->setCursorPosition(0);
@@ -116,24 +112,20 @@ void Form1::buildControls() {
   // Captions name the boxes for screen readers.
   for (const ControlRow& row : kControls) {
     if (row.caption == nullptr) continue;
-    auto* label = findChild<QLabel*>(row.caption);
-    auto* box = findChild<QWidget*>(row.name);
-    label->setBuddy(box);
-    box->setAccessibleName(label->text());
+    auto* label = qobject_cast<QLabel*>(control(row.caption));
+    label->setBuddy(control(row.name));
+    control(row.name)->setAccessibleName(label->text());
   }
 
-  std::ranges::sort(focusChain, {}, &std::pair<int, QWidget*>::first);
-  for (std::size_t i = 1; i < focusChain.size(); ++i) {
-    setTabOrder(focusChain[i - 1].second, focusChain[i].second);
-  }
+  const std::vector<const ControlRow*> order = InTabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i)
+    setTabOrder(control(order[i - 1]->name), control(order[i]->name));
 
-  metalType_ = findChild<QComboBox*>("Combo1");
-  wagonType_ = findChild<QComboBox*>("Combo2");
-  auto* calculateButton = findChild<QPushButton*>("Command1");
-  auto* aboutButton = findChild<QPushButton*>("Command2");
+  auto* calculateButton = qobject_cast<QPushButton*>(control(kCalculateButton));
+  auto* aboutButton = qobject_cast<QPushButton*>(control(kAboutButton));
   aboutButton->setAccessibleDescription(FromUtf8(kAboutDescription));
-  connect(calculateButton, &QPushButton::clicked, this, &Form1::calculate);
-  connect(aboutButton, &QPushButton::clicked, this, &Form1::showAbout);
+  connect(calculateButton, &QPushButton::clicked, this, [this] { Calculate(*this); });
+  connect(aboutButton, &QPushButton::clicked, this, [this] { About(*this); });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -146,28 +138,22 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QLineEdit* Form1::textBox(const char* name) const { return findChild<QLineEdit*>(name); }
+QWidget* Form1::control(std::string_view name) const { return findChild<QWidget*>(FromUtf8(name)); }
 
-QString Form1::entryText(const char* name) const { return textBox(name)->text(); }
-
-void Form1::calculate() {
-  const LoadInput input{entryText("Text1").toStdString(), entryText("Text2").toStdString(),
-                        entryText("Text3").toStdString(), metalType_->currentText().toStdString(),
-                        wagonType_->currentText().toStdString()};
-  const NumberFormat format = NumberFormatOf(QLocale::system());
-  try {
-    const LoadResult result = CalculateLoad(
-        input, [this](LoadWarning warning) { presentMessage_(FromUtf8(WarningText(warning))); }, format);
-    textBox("Text4")->setText(QString::fromStdString(result.pipeCount));
-    textBox("Text5")->setText(QString::fromStdString(result.tonnage));
-  } catch (const ConversionFailure& failure) {
-    // The entries stay as typed and the results as they were; the user is
-    // told which box to mend and finds the cursor there.
-    presentMessage_(FailureMessage(failure, format));
-    if (const char* entry = EntryControlName(failure.entry())) textBox(entry)->setFocus();
-  }
+std::string Form1::text(std::string_view name) const {
+  QWidget* box = control(name);
+  if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText().toStdString();
+  return qobject_cast<QLineEdit*>(box)->text().toStdString();
 }
 
-void Form1::showAbout() { presentMessage_(FromUtf8(kAboutMessage)); }
+void Form1::setText(std::string_view name, std::string_view text) {
+  qobject_cast<QLineEdit*>(control(name))->setText(FromUtf8(text));
+}
+
+void Form1::showMessage(std::string_view text) { presentMessage_(FromUtf8(text)); }
+
+void Form1::focus(std::string_view name) { control(name)->setFocus(); }
+
+NumberFormat Form1::numberFormat() const { return NumberFormatOf(QLocale::system()); }
 
 }  // namespace kargomer::ui

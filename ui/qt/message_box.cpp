@@ -1,7 +1,8 @@
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 #include <QMessageBox>
 
+#include "ui/qt/utf8.h"
 #include "ui/texts.h"
 
 namespace kargomer::ui {

@@ -8,10 +8,10 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "tests/ui/form1_fixture.h"
-#include "ui/fonts.h"
+#include "tests/ui/qt/form1_fixture.h"
 #include "ui/layout.h"
-#include "ui/texts.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/utf8.h"
 
 namespace kargomer::ui::testing {
 namespace {

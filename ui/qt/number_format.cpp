@@ -1,4 +1,4 @@
-#include "ui/number_format.h"
+#include "ui/qt/number_format.h"
 
 namespace kargomer::ui {
 

@@ -1,9 +1,10 @@
-#include "ui/fonts.h"
-
-#include "ui/texts.h"
+#include "ui/qt/fonts.h"
 
 #include <QFontDatabase>
 #include <cmath>
+
+#include "ui/layout.h"
+#include "ui/qt/utf8.h"
 
 namespace kargomer::ui {
 
@@ -15,7 +16,6 @@ QFont ControlFont() {
                                     : FromUtf8(kStandInFamily);
   QFont font(family);
   font.setStyleHint(QFont::SansSerif);
-  constexpr double kPointsPerInch = 72.0;
   font.setPixelSize(static_cast<int>(std::lround(kDesignedPointSize * kDesignDpi / kPointsPerInch)));
   return font;
 }

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 namespace kargomer::ui::testing {
 

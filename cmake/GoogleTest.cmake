@@ -1,0 +1,29 @@
+# GoogleTest for the project's suites. Natively it is Debian's libgtest-dev;
+# a cross build compiles it from Debian's googletest sources, so nothing is
+# downloaded. A cross-built suite runs as one test through the emulator,
+# which saves starting Wine once for every case.
+if(CMAKE_CROSSCOMPILING)
+  set(KARGOMER_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the target")
+  if(NOT TARGET gtest_main)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${KARGOMER_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  endif()
+  set(kargomer_gtest_main gtest_main)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  set(kargomer_gtest_main GTest::gtest_main)
+endif()
+
+function(kargomer_add_gtest target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ${kargomer_gtest_main})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  kargomer_warnings(${target})
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target})
+  endif()
+endfunction()

@@ -1,0 +1,178 @@
+// The Qt binding of the two commands: what Calculate reads from the boxes,
+// the combo boxes and the locale, what it writes back and where the focus
+// goes; the buttons pressed by mouse and keyboard; and the real message box.
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "tests/ui/qt/form1_fixture.h"
+#include "ui/qt/message_box.h"
+#include "ui/qt/utf8.h"
+#include "ui/texts.h"
+
+namespace kargomer::ui::testing {
+namespace {
+
+// A number written with the decimal separator the window reads by.
+QString Regional(QString number) { return number.replace('.', QLocale::system().decimalPoint()); }
+
+struct Snapshot {
+  QStringList texts;
+  explicit Snapshot(const Form1Fixture& fixture) {
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+      texts << fixture.lineEdit(name)->text();
+    texts << fixture.comboBox("Combo1")->currentText() << fixture.comboBox("Combo2")->currentText();
+  }
+};
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initialInputsGiveInitialResultsSilently() {
+    Form1Fixture fixture;
+    fixture.lineEdit("Text4")->setText("typed over");
+    fixture.lineEdit("Text5")->clear();
+    fixture.clickCalculate();
+    QVERIFY(fixture.messages.empty());
+    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));
+    QCOMPARE(fixture.lineEdit("Text5")->text(), QString("32"));
+  }
+
+  void results_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("wall");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("metal");
+    QTest::addColumn<QString>("wagon");
+    QTest::addColumn<QString>("pipeCount");
+    QTest::addColumn<QString>("tonnage");
+    const QString carbon = QString::fromUtf8("углеродистая сталь");
+    const QString ordinary = QString::fromUtf8("обычный");
+    QTest::newRow("stainless") << "159"
+                               << "6"
+                               << "8" << QString::fromUtf8("нержавеющая сталь") << ordinary << "181"
+                               << "35";
+    QTest::newRow("high-sided") << "159"
+                                << "6"
+                                << "8" << carbon << QString::fromUtf8("высокобортный") << "191"
+                                << "34";
+    QTest::newRow("two rows, capped") << "57" << Regional("3.5") << "6" << carbon << ordinary << "2480"
+                                      << "69";
+    QTest::newRow("typed stainless with a capital")
+        << "159"
+        << "6"
+        << "8" << QString::fromUtf8("Нержавеющая сталь") << ordinary << "181"
+        << "32";
+  }
+
+  void results() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, wall);
+    QFETCH(QString, length);
+    QFETCH(QString, metal);
+    QFETCH(QString, wagon);
+    Form1Fixture fixture;
+    fixture.setEntries(diameter, wall, length);
+    fixture.comboBox("Combo1")->setEditText(metal);
+    fixture.comboBox("Combo2")->setEditText(wagon);
+    fixture.clickCalculate();
+    QVERIFY(fixture.messages.empty());
+    QTEST(fixture.lineEdit("Text4")->text(), "pipeCount");
+    QTEST(fixture.lineEdit("Text5")->text(), "tonnage");
+  }
+
+  void failedEntryChangesNothingAndFocusesTheBox_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("wall");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("letters") << "abc"
+                             << "6"
+                             << "8" << 1 << "Text1";
+    QTest::newRow("empty wall after a warning") << "5"
+                                                << ""
+                                                << "8" << 2 << "Text2";
+    QTest::newRow("huge length") << "159"
+                                 << "6"
+                                 << "1e10" << 1 << "Text3";
+  }
+
+  void failedEntryChangesNothingAndFocusesTheBox() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, wall);
+    QFETCH(QString, length);
+    QFETCH(int, messages);
+    Form1Fixture fixture;
+    fixture.setEntries(diameter, wall, length);
+    fixture.lineEdit("Text4")->setText("previous");
+    const Snapshot before(fixture);
+    fixture.clickCalculate();
+    QCOMPARE(fixture.messages.size(), std::size_t(messages));
+    QVERIFY(fixture.messages.back().text.startsWith(QString::fromUtf8("«")));
+    QCOMPARE(Snapshot(fixture).texts, before.texts);
+    QTEST(QApplication::focusWidget()->objectName(), "focused");
+  }
+
+  void keyboardPressesOnlyTheFocusedButton() {
+    Form1Fixture fixture;
+    fixture.setEntries("57", "3", "8");
+    QTest::keyClick(fixture.lineEdit("Text1"), Qt::Key_Return);
+    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));  // Enter in a box does nothing
+
+    fixture.button("Command1")->setFocus();
+    QTest::keyClick(fixture.button("Command1"), Qt::Key_Space);
+    const QString pressedBySpace = fixture.lineEdit("Text4")->text();
+    QVERIFY(pressedBySpace != "181");
+
+    fixture.setEntries("159", "6", "8");
+    QTest::keyClick(fixture.button("Command1"), Qt::Key_Return);
+    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));
+
+    fixture.button("Command2")->setFocus();
+    QTest::keyClick(fixture.button("Command2"), Qt::Key_Enter);
+    QCOMPARE(fixture.messages.size(), std::size_t(1));
+  }
+
+  void aboutButtonShowsTheAboutMessage() {
+    Form1Fixture fixture;
+    QTest::mouseClick(fixture.button("Command2"), Qt::LeftButton);
+    QCOMPARE(fixture.messageTexts(), QStringList{FromUtf8(kAboutMessage)});
+    QCOMPARE(fixture.button("Command2")->accessibleDescription(), QString::fromUtf8("О программе"));
+  }
+
+  void realMessageBoxHasTitleTextAndOneOkButton() {
+    QWidget parent;
+    QString title, text;
+    qsizetype buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      buttons = box->buttons().size();
+      icon = box->icon();
+      modality = box->windowModality();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ShowMessageBox(&parent, QString::fromUtf8("Диаметр меньше 2х стенок"));
+    QCOMPARE(title, QString::fromUtf8("каргомер"));
+    QCOMPARE(text, QString::fromUtf8("Диаметр меньше 2х стенок"));
+    QCOMPARE(buttons, 1);
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(modality, Qt::ApplicationModal);
+  }
+};
+
+}  // namespace kargomer::ui::testing
+
+QTEST_MAIN(kargomer::ui::testing::CommandsTest)
+#include "commands_test.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+// The window's two commands, written once for every toolkit.
+
+#include "ui/form1_view.h"
+
+namespace kargomer::ui {
+
+// Reads the five entries, shows each warning in turn, then writes the pipe
+// count and the tonnage. An entry that cannot be calculated with changes
+// nothing: the user is told which box to mend and finds the focus there.
+void Calculate(Form1View& view);
+
+// Tells what the program is for.
+void About(Form1View& view);
+
+}  // namespace kargomer::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/entry_conversion.h"
+
+namespace kargomer::ui {
+
+// What the commands need of the window, whatever toolkit shows it. Controls
+// are named as in the layout table; texts are UTF-8.
+class Form1View {
+ public:
+  virtual ~Form1View() = default;
+
+  // The text of a box, or of a combo box's edit part, exactly as it stands.
+  [[nodiscard]] virtual std::string text(std::string_view control) const = 0;
+  virtual void setText(std::string_view control, std::string_view text) = 0;
+
+  // Shows one message in the program's message box and returns when the
+  // user has dismissed it.
+  virtual void showMessage(std::string_view text) = 0;
+
+  virtual void focus(std::string_view control) = 0;
+
+  // The user's regional separators, read afresh for every calculation.
+  [[nodiscard]] virtual NumberFormat numberFormat() const = 0;
+
+ protected:
+  Form1View() = default;
+  Form1View(const Form1View&) = default;
+  Form1View& operator=(const Form1View&) = default;
+};
+
+}  // namespace kargomer::ui

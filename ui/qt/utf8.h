@@ -1,0 +1,14 @@
+#pragma once
+
+// The window's texts are UTF-8; Qt's are UTF-16.
+
+#include <QString>
+#include <string_view>
+
+namespace kargomer::ui {
+
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace kargomer::ui

@@ -16,11 +16,17 @@ else()
   set(kargomer_gtest_main GTest::gtest_main)
 endif()
 
-function(kargomer_add_gtest target)
+# A suite's executable, linked with GoogleTest's main.
+function(kargomer_gtest_executable target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ${kargomer_gtest_main})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   kargomer_warnings(${target})
+endfunction()
+
+# A suite, registered with CTest.
+function(kargomer_add_gtest target)
+  kargomer_gtest_executable(${target} ${ARGN})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
   else()

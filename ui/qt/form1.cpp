@@ -86,7 +86,7 @@ Form1::Form1(QWidget* parent)
   setFont(ControlFont());
   setFixedSize(ToPixels(kClientWidthTwips), ToPixels(kClientHeightTwips));
   buildControls();
-  control(kFirstFocus)->setFocus();
+  widget(kFirstFocus)->setFocus();
   if (const QScreen* screen = this->screen()) {
     // The frame is not known before the window manager has mapped it, so
     // the client area is what gets centred.
@@ -112,17 +112,18 @@ void Form1::buildControls() {
   // Captions name the boxes for screen readers.
   for (const ControlRow& row : kControls) {
     if (row.caption == nullptr) continue;
-    auto* label = qobject_cast<QLabel*>(control(row.caption));
-    label->setBuddy(control(row.name));
-    control(row.name)->setAccessibleName(label->text());
+    auto* label = qobject_cast<QLabel*>(widget(row.caption));
+    label->setBuddy(widget(row.name));
+    widget(row.name)->setAccessibleName(label->text());
   }
 
   const std::vector<const ControlRow*> order = InTabOrder();
-  for (std::size_t i = 1; i < order.size(); ++i)
-    setTabOrder(control(order[i - 1]->name), control(order[i]->name));
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(widget(order[i - 1]->name), widget(order[i]->name));
+  }
 
-  auto* calculateButton = qobject_cast<QPushButton*>(control(kCalculateButton));
-  auto* aboutButton = qobject_cast<QPushButton*>(control(kAboutButton));
+  auto* calculateButton = qobject_cast<QPushButton*>(widget(kCalculateButton));
+  auto* aboutButton = qobject_cast<QPushButton*>(widget(kAboutButton));
   aboutButton->setAccessibleDescription(FromUtf8(kAboutDescription));
   connect(calculateButton, &QPushButton::clicked, this, [this] { Calculate(*this); });
   connect(aboutButton, &QPushButton::clicked, this, [this] { About(*this); });
@@ -138,21 +139,21 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* Form1::control(std::string_view name) const { return findChild<QWidget*>(FromUtf8(name)); }
+QWidget* Form1::widget(std::string_view name) const { return findChild<QWidget*>(FromUtf8(name)); }
 
-std::string Form1::text(std::string_view name) const {
-  QWidget* box = control(name);
+std::string Form1::text(std::string_view control) const {
+  QWidget* box = widget(control);
   if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText().toStdString();
   return qobject_cast<QLineEdit*>(box)->text().toStdString();
 }
 
-void Form1::setText(std::string_view name, std::string_view text) {
-  qobject_cast<QLineEdit*>(control(name))->setText(FromUtf8(text));
+void Form1::setText(std::string_view control, std::string_view text) {
+  qobject_cast<QLineEdit*>(widget(control))->setText(FromUtf8(text));
 }
 
 void Form1::showMessage(std::string_view text) { presentMessage_(FromUtf8(text)); }
 
-void Form1::focus(std::string_view name) { control(name)->setFocus(); }
+void Form1::focus(std::string_view control) { widget(control)->setFocus(); }
 
 NumberFormat Form1::numberFormat() const { return NumberFormatOf(QLocale::system()); }
 

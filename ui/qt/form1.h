@@ -33,7 +33,7 @@ class Form1 : public QWidget, private Form1View {
   void focus(std::string_view control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
-  [[nodiscard]] QWidget* control(std::string_view name) const;
+  [[nodiscard]] QWidget* widget(std::string_view name) const;
 
   MessagePresenter presentMessage_;
 };

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: the Windows build's test emulator.
+#
+# The prefix is $KARGOMER_WINEPREFIX (build-windows/wine unless set) with
+# the screen resolution appended, -dpi96 or -dpi$KARGOMER_WINE_DPI, since
+# Wine reads the resolution once per prefix. A missing prefix is made on
+# first use. The user locale follows LC_ALL, as Wine takes it from there.
+# Windows need an X display: run the window tests under xvfb-run.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+dpi="${KARGOMER_WINE_DPI:-96}"
+export WINEPREFIX="${KARGOMER_WINEPREFIX:-$root/build-windows/wine}-dpi$dpi"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No prompts to install Wine's Mono or Gecko: nothing here uses them.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  # Tests start in parallel; only one of them makes the prefix.
+  flock 9
+  if [ ! -f "$WINEPREFIX/.kargomer-ready" ]; then
+    wineboot --init >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    # Wine frames its windows itself, as Windows does, rather than waiting
+    # for a window manager that a test display does not have.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # The resolution is read when the prefix's server starts.
+    wineserver --wait
+    touch "$WINEPREFIX/.kargomer-ready"
+  fi
+) 9>"$WINEPREFIX.lock"
+
+# The prefix's server, and Wine's own processes that the first program
+# starts, must not hold the test's output open: CTest would wait for them
+# to end. Both are started apart and stay a while for the next program.
+# (Where a server runs already, the new one gives way at once.)
+wineserver --persistent=30 </dev/null >/dev/null 2>&1 || true
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+
+exec wine "$@"

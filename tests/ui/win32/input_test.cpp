@@ -1,0 +1,171 @@
+// The Win32 window driven by the keyboard: the focus order, typing into the
+// combo boxes, pressing the buttons; the user's regional separators; and
+// the real message box.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/win32/window_fixture.h"
+#include "ui/layout.h"
+#include "ui/texts.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/number_format.h"
+
+namespace kargomer::ui::win32::testing {
+namespace {
+
+using Form1Input = WindowFixture;
+
+TEST_F(Form1Input, FocusStartsInTheWallAndFollowsTheTabIndexesBothWays) {
+  const std::vector<const char*> forward = {kWallBox,     "Text3",   kPipeCountBox, kCalculateButton,
+                                            kTonnageBox,  kWagonBox, kDiameterBox,  kMetalBox,
+                                            kAboutButton, kWallBox};
+  ASSERT_EQ(focusedControl(), control(forward.front()));
+  for (std::size_t i = 1; i < forward.size(); ++i) {
+    press(VK_TAB);
+    EXPECT_EQ(focusedControl(), control(forward[i])) << "Tab to " << forward[i];
+  }
+  for (std::size_t i = forward.size() - 1; i-- > 0;) {
+    press(VK_TAB, /*shift=*/true);
+    EXPECT_EQ(focusedControl(), control(forward[i])) << "Shift+Tab to " << forward[i];
+  }
+}
+
+// Typed text stays exactly as typed, capital letter and all, whether the
+// list was open or not, and nothing joins the list.
+TEST_F(Form1Input, TypedComboTextIsKeptExactly) {
+  const std::string typed = "Нержавеющая сталь";
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "list open" : "list closed");
+    retype(kMetalBox, "");
+    if (listOpen) press(VK_F4);
+    type(typed);
+    press(VK_RETURN);
+    press(VK_TAB);
+    EXPECT_EQ(WindowText(control(kMetalBox)), typed);
+    EXPECT_EQ(SendMessageW(control(kMetalBox), CB_GETCOUNT, 0, 0), 2);
+  }
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  EXPECT_EQ(WindowText(control(kTonnageBox)), "32");  // carbon steel: only the exact text is stainless
+}
+
+TEST_F(Form1Input, KeyboardPressesOnlyTheFocusedButton) {
+  retype(kDiameterBox, "57");
+  retype(kWallBox, "3");
+  retype(kDiameterBox, "57");
+  press(VK_RETURN);  // Enter in a box does nothing
+  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
+
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  EXPECT_EQ(WindowText(control(kPipeCountBox)), "1409");
+
+  retype(kDiameterBox, "159");
+  retype(kWallBox, "6");
+  SetFocus(control(kCalculateButton));
+  press(VK_RETURN);
+  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
+  EXPECT_TRUE(messages.empty());
+
+  SetFocus(control(kAboutButton));
+  press(VK_RETURN);
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(kAboutMessage)});
+  press(VK_ESCAPE);  // Esc closes nothing
+  EXPECT_NE(IsWindowVisible(window()), FALSE);
+}
+
+TEST_F(Form1Input, ABoxShowsItsTextFromTheStartOnceItLosesTheFocus) {
+  retype(kDiameterBox, "1590000000000000000000000000000000000000000000000000000000000000000000000001");
+  press(VK_END);
+  press(VK_TAB);
+  const HWND diameter = control(kDiameterBox);
+  EXPECT_EQ(LOWORD(SendMessageW(diameter, EM_POSFROMCHAR, 0, 0)) < 10, true);
+}
+
+TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
+  retype(kLengthBox, "abc");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages.front().rfind("«Длина, м»", 0), 0U) << messages.front();
+  EXPECT_EQ(focusedControl(), control(kLengthBox));
+  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
+  EXPECT_EQ(WindowText(control(kLengthBox)), "abc");
+}
+
+// The separators come from the user's locale, which Wine takes from LC_ALL.
+TEST_F(Form1Input, NumbersAreReadWithTheUsersSeparators) {
+  const std::string locale = std::getenv("LC_ALL") != nullptr ? std::getenv("LC_ALL") : "";
+  const bool russian = locale.rfind("ru_RU", 0) == 0;
+  const NumberFormat format = UserNumberFormat();
+  EXPECT_EQ(format.decimalSeparator, russian ? "," : ".");
+  EXPECT_EQ(format.groupSeparator, russian ? "\u00A0" : ",");
+
+  retype(kDiameterBox, "57");
+  retype(kWallBox, russian ? "3,5" : "3.5");
+  retype(kLengthBox, "6");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(WindowText(control(kPipeCountBox)), "2480");
+
+  retype(kWallBox, russian ? "3.5" : "3,5");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_NE(messages.front().find(std::string("«") + format.decimalSeparator + "»"), std::string::npos);
+}
+
+// What the real message box shows, read while it is up, then dismissed
+// with Enter as a user would.
+struct SeenMessageBox {
+  std::string title;
+  std::string text;
+  int buttons = 0;
+  int icons = 0;
+  bool ownerEnabled = true;
+};
+
+SeenMessageBox seen;
+HWND owner = nullptr;
+
+BOOL CALLBACK CountChild(HWND child, LPARAM) {
+  if (IsWindowVisible(child) == FALSE) return TRUE;
+  const std::string kind = ClassName(child);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+  if (kind == "Button") ++seen.buttons;
+  if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON && SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+    ++seen.icons;
+  }
+  if (kind == "Static" && (style & SS_TYPEMASK) != SS_ICON) seen.text += WindowText(child);
+  return TRUE;
+}
+
+void CALLBACK InspectMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND box = GetActiveWindow();
+  if (box == nullptr || box == owner) return;
+  KillTimer(nullptr, timer);
+  seen.title = WindowText(box);
+  seen.ownerEnabled = IsWindowEnabled(owner) != FALSE;
+  EnumChildWindows(box, CountChild, 0);
+  SendKey(VK_RETURN, false);
+  SendKey(VK_RETURN, true);
+}
+
+TEST_F(Form1Input, TheRealMessageBoxHasTheTitleTheTextAndOneOkButton) {
+  owner = window();
+  SetTimer(nullptr, 0, 50, InspectMessageBox);
+  ShowMessageBox(window(), "Диаметр меньше 2х стенок");
+  EXPECT_EQ(seen.title, kApplicationTitle);
+  EXPECT_EQ(seen.text, "Диаметр меньше 2х стенок");
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_EQ(seen.icons, 0);
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_NE(IsWindowEnabled(window()), FALSE);
+}
+
+}  // namespace
+}  // namespace kargomer::ui::win32::testing

@@ -1,0 +1,153 @@
+// The Win32 window against its layout table at the resolution of the run:
+// the frame, every control's class, text and rectangle, and the fonts.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "tests/ui/win32/window_fixture.h"
+#include "ui/layout.h"
+#include "ui/texts.h"
+
+namespace kargomer::ui::win32::testing {
+namespace {
+
+std::string ExpectedClass(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::HeadingLabel:
+      return "Static";
+    case ControlKind::TextBox:
+      return "Edit";
+    case ControlKind::ComboBox:
+      return "ComboBox";
+    case ControlKind::Button:
+      return "Button";
+  }
+  return {};
+}
+
+struct Rect {
+  long left, top, width, height;
+  bool operator==(const Rect&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rect& rect) {
+  return out << rect.width << "x" << rect.height << " at " << rect.left << "," << rect.top;
+}
+
+Rect Designed(const ControlRow& row, int dpi) {
+  return {TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi), TwipsToPixels(row.width, dpi),
+          TwipsToPixels(row.height, dpi)};
+}
+
+Rect Actual(HWND control) {
+  const RECT rect = RectInParent(control);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+using Form1Layout = WindowFixture;
+
+TEST_F(Form1Layout, WindowIsFixedTitledAndCentredAtTheRunsResolution) {
+  const int dpi = ExpectedDpi();
+  ASSERT_EQ(static_cast<int>(GetDpiForWindow(window())), dpi);
+  RECT client{};
+  GetClientRect(window(), &client);
+  EXPECT_EQ(client.right, TwipsToPixels(kClientWidthTwips, dpi));
+  EXPECT_EQ(client.bottom, TwipsToPixels(kClientHeightTwips, dpi));
+  if (dpi == 192) {
+    EXPECT_EQ(client.right, 440);
+    EXPECT_EQ(client.bottom, 552);
+  }
+
+  EXPECT_EQ(WindowText(window()), kWindowTitle);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0U);
+  EXPECT_NE(style & WS_SYSMENU, 0U);
+
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window(), MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT frame{};
+  GetWindowRect(window(), &frame);
+  EXPECT_LE(std::abs((frame.left + frame.right) - (monitor.rcWork.left + monitor.rcWork.right)), 1);
+  EXPECT_LE(std::abs((frame.top + frame.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 1);
+}
+
+TEST_F(Form1Layout, ControlsStandAsDesigned) {
+  const int dpi = ExpectedDpi();
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    const HWND made = control(row.name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(GetParent(made), window());
+    EXPECT_EQ(ClassName(made), ExpectedClass(row.kind));
+    EXPECT_EQ(WindowText(made), row.text);
+    EXPECT_EQ(Actual(made), Designed(row, dpi));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(made, GWL_STYLE));
+    EXPECT_EQ((style & WS_TABSTOP) != 0, TakesFocus(row.kind));
+    switch (row.kind) {
+      case ControlKind::Label:
+      case ControlKind::HeadingLabel:
+        EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_LEFT));  // left-aligned, wrapping
+        break;
+      case ControlKind::TextBox:
+        EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY | ES_CENTER | ES_RIGHT), 0U);
+        EXPECT_NE(style & ES_AUTOHSCROLL, 0U);
+        break;
+      case ControlKind::ComboBox:
+        EXPECT_EQ(style & 3U, static_cast<DWORD>(CBS_DROPDOWN));
+        EXPECT_EQ(style & CBS_SORT, 0U);
+        break;
+      case ControlKind::Button:
+        EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));  // never the default button
+        break;
+    }
+  }
+}
+
+TEST_F(Form1Layout, ComboListsAreFixedAndInOrder) {
+  for (const char* name : {kMetalBox, kWagonBox}) {
+    SCOPED_TRACE(name);
+    const HWND combo = control(name);
+    const auto& items = ComboItems(name);
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
+      SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      EXPECT_EQ(ToUtf8(item), items[i]);
+    }
+  }
+}
+
+TEST_F(Form1Layout, FontsAreTheDesignedFaceAndSize) {
+  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * ExpectedDpi() / kPointsPerInch));
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control(row.name), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW logical{};
+    GetObjectW(font, sizeof(logical), &logical);
+    EXPECT_EQ(ToUtf8(logical.lfFaceName), kDesignedFamily);
+    EXPECT_EQ(logical.lfHeight, -pixels);
+    EXPECT_EQ(logical.lfWeight, FW_NORMAL);
+    EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
+  }
+}
+
+// Whatever face Windows maps the designed one to must draw Cyrillic.
+TEST_F(Form1Layout, TheFontInUseHasCyrillic) {
+  const HDC screen = GetDC(window());
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control("Label1"), WM_GETFONT, 0, 0));
+  const HGDIOBJ previous = SelectObject(screen, font);
+  const std::wstring cyrillic = L"Диаметр";
+  std::vector<WORD> glyphs(cyrillic.size());
+  GetGlyphIndicesW(screen, cyrillic.c_str(), static_cast<int>(cyrillic.size()), glyphs.data(),
+                   GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(screen, previous);
+  ReleaseDC(window(), screen);
+  for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
+}
+
+}  // namespace
+}  // namespace kargomer::ui::win32::testing

@@ -1,0 +1,300 @@
+#include "ui/win32/form1_window.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "ui/commands.h"
+#include "ui/texts.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/number_format.h"
+#include "ui/win32/resource.h"
+#include "ui/win32/utf16.h"
+
+namespace kargomer::ui::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"Kargomer.Form1";
+// Fixed single border: a caption, the system menu and minimising only.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// Control ids start above IDOK and IDCANCEL, which the dialog manager sends
+// for Enter and Esc.
+constexpr int kFirstControlId = 100;
+
+std::size_t RowIndex(const ControlRow& row) { return static_cast<std::size_t>(&row - kControls.data()); }
+
+int ControlId(const ControlRow& row) { return kFirstControlId + static_cast<int>(RowIndex(row)); }
+
+const ControlRow* RowOfId(int id) {
+  const int index = id - kFirstControlId;
+  if (index < 0 || index >= static_cast<int>(kControls.size())) return nullptr;
+  return &kControls[static_cast<std::size_t>(index)];
+}
+
+struct ControlClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+ControlClass ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::HeadingLabel:
+      // SS_LEFT wraps at word boundaries.
+      return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::TextBox:
+      return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ComboBox:
+      // Editable and unsorted; nothing typed is completed or added.
+      return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::Button:
+      // Never a default button: Enter in a box presses nothing.
+      return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+  }
+  return {};
+}
+
+// The edit part of a box or of a combo box.
+HWND EditOf(HWND control) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetComboBoxInfo(control, &info) != FALSE) return info.hwndItem;
+  return control;
+}
+
+// A box without focus shows its text from the first letter.
+void ShowFromStart(HWND control) {
+  const HWND edit = EditOf(control);
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// Makes a drop-down combo box's closed field the given height. What the
+// field's item height counts differs between Windows versions (and Wine),
+// so the field is measured after each setting: the second one is exact.
+void FitComboField(HWND combo, int height) {
+  auto itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RECT closed{};
+    GetWindowRect(combo, &closed);
+    const int error = height - static_cast<int>(closed.bottom - closed.top);
+    if (error == 0) return;
+    itemHeight += error;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+  }
+}
+
+HFONT MakeFont(int dpi, bool underlined) {
+  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * dpi / kPointsPerInch));
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                     ToUtf16(kDesignedFamily).c_str());
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // The system's colour for dialogs.
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kWindowClass;
+  windowClass.hIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(KARGOMER_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KARGOMER_ICON), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  // A second window of the class finds it registered already.
+  RegisterClassExW(&windowClass);
+}
+
+}  // namespace
+
+Form1Window::Form1Window(HINSTANCE instance)
+    : presentMessage_([this](std::string_view text) { ShowMessageBox(window_, text); }) {
+  RegisterWindowClass(instance, &Form1Window::Procedure);
+  CreateWindowExW(0, kWindowClass, ToUtf16(kWindowTitle).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+  createControls(instance);
+  layOut(static_cast<int>(GetDpiForWindow(window_)));
+  centreOnWorkArea();
+  lastFocus_ = control(kFirstFocus);
+}
+
+Form1Window::~Form1Window() {
+  if (IsWindow(window_) != FALSE) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  DeleteObject(controlFont_);
+  DeleteObject(headingFont_);
+}
+
+HWND Form1Window::control(std::string_view name) const { return controls_[RowIndex(FindControl(name))]; }
+
+void Form1Window::setMessagePresenter(MessagePresenter presenter) { presentMessage_ = std::move(presenter); }
+
+void Form1Window::createControls(HINSTANCE instance) {
+  // Windows moves the focus in the order controls were made, and screen
+  // readers name a box by the label made just before it. So the controls
+  // that take the focus come in tab order, each after its caption; the
+  // headings, which caption nothing, come last.
+  const auto make = [&](const ControlRow& row) {
+    const ControlClass kind = ClassOf(row.kind);
+    const std::wstring text = row.kind == ControlKind::ComboBox ? std::wstring() : ToUtf16(row.text);
+    const HWND made = CreateWindowExW(
+        kind.extendedStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance, nullptr);
+    controls_[RowIndex(row)] = made;
+    if (row.kind == ControlKind::ComboBox) {
+      for (std::string_view item : ComboItems(row.name)) {
+        SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(item).c_str()));
+      }
+      SetWindowTextW(made, ToUtf16(row.text).c_str());
+    }
+  };
+  for (const ControlRow* row : InTabOrder()) {
+    if (row->caption != nullptr) make(FindControl(row->caption));
+    make(*row);
+  }
+  for (const ControlRow& row : kControls) {
+    if (controls_[RowIndex(row)] == nullptr) make(row);
+  }
+}
+
+void Form1Window::layOut(int dpi) {
+  const HFONT oldControlFont = controlFont_;
+  const HFONT oldHeadingFont = headingFont_;
+  controlFont_ = MakeFont(dpi, false);
+  headingFont_ = MakeFont(dpi, true);
+
+  for (const ControlRow& row : kControls) {
+    const HWND made = controls_[RowIndex(row)];
+    const HFONT font = row.kind == ControlKind::HeadingLabel ? headingFont_ : controlFont_;
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const int height = TwipsToPixels(row.height, dpi);
+    int windowHeight = height;
+    if (row.kind == ControlKind::ComboBox) {
+      // The height a drop-down combo box is given is its field with the
+      // list below; the field itself follows the item height.
+      const auto itemHeight = static_cast<int>(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0));
+      windowHeight +=
+          itemHeight * static_cast<int>(ComboItems(row.name).size()) + 2 * GetSystemMetrics(SM_CYEDGE);
+    }
+    SetWindowPos(made, nullptr, TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi),
+                 TwipsToPixels(row.width, dpi), windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (row.kind == ControlKind::ComboBox) FitComboField(made, height);
+  }
+  InvalidateRect(window_, nullptr, TRUE);
+  DeleteObject(oldControlFont);
+  DeleteObject(oldHeadingFont);
+
+  RECT frame{0, 0, TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi)};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi));
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void Form1Window::centreOnWorkArea() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  const RECT& work = monitor.rcWork;
+  const int left = work.left + ((work.right - work.left) - (frame.right - frame.left)) / 2;
+  const int top = work.top + ((work.bottom - work.top) - (frame.bottom - frame.top)) / 2;
+  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+LRESULT CALLBACK Form1Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      // The window keeps its focused control while another window is active.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(window_, focused) != FALSE) lastFocus_ = focused;
+      } else if (lastFocus_ != nullptr) {
+        SetFocus(lastFocus_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (lastFocus_ != nullptr) SetFocus(lastFocus_);
+      return 0;
+    case WM_DPICHANGED: {
+      layOut(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+void Form1Window::onCommand(int id, int notification) {
+  if (id == IDOK) {
+    // Enter, sent on by the dialog manager: it presses a focused button
+    // and nothing else.
+    const HWND focused = GetFocus();
+    if (focused == control(kCalculateButton) || focused == control(kAboutButton)) {
+      onCommand(GetDlgCtrlID(focused), BN_CLICKED);
+    }
+    return;
+  }
+  const ControlRow* row = RowOfId(id);
+  if (row == nullptr) return;
+  switch (notification) {
+    case BN_CLICKED:
+      if (row->name == std::string_view(kCalculateButton)) Calculate(*this);
+      if (row->name == std::string_view(kAboutButton)) About(*this);
+      break;
+    case EN_KILLFOCUS:
+      if (row->kind == ControlKind::TextBox) ShowFromStart(controls_[RowIndex(*row)]);
+      break;
+    case CBN_KILLFOCUS:
+      if (row->kind == ControlKind::ComboBox) ShowFromStart(controls_[RowIndex(*row)]);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string Form1Window::text(std::string_view control) const {
+  const HWND box = this->control(control);
+  std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  buffer.resize(
+      static_cast<std::size_t>(GetWindowTextW(box, buffer.data(), static_cast<int>(buffer.size()))));
+  return ToUtf8(buffer);
+}
+
+void Form1Window::setText(std::string_view control, std::string_view text) {
+  SetWindowTextW(this->control(control), ToUtf16(text).c_str());
+}
+
+void Form1Window::showMessage(std::string_view text) { presentMessage_(text); }
+
+void Form1Window::focus(std::string_view control) { SetFocus(this->control(control)); }
+
+NumberFormat Form1Window::numberFormat() const { return UserNumberFormat(); }
+
+}  // namespace kargomer::ui::win32

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/form1_view.h"
+#include "ui/layout.h"
+
+namespace kargomer::ui::win32 {
+
+// The program's one window in Win32: the controls of the layout table as
+// standard Windows controls, fixed in size, laid out in twips at the DPI of
+// its monitor, with the two commands bound to its buttons.
+class Form1Window final : private Form1View {
+ public:
+  // Shows one message and returns when the user has dismissed it.
+  using MessagePresenter = std::function<void(std::string_view text)>;
+
+  // Creates the window hidden, centred on the work area of its monitor.
+  explicit Form1Window(HINSTANCE instance);
+  ~Form1Window() override;
+  Form1Window(const Form1Window&) = delete;
+  Form1Window& operator=(const Form1Window&) = delete;
+
+  [[nodiscard]] HWND handle() const { return window_; }
+
+  // A control by its name in the layout table.
+  [[nodiscard]] HWND control(std::string_view name) const;
+
+  // Tests replace the message box with a presenter of their own.
+  void setMessagePresenter(MessagePresenter presenter);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void createControls(HINSTANCE instance);
+  void layOut(int dpi);
+  void centreOnWorkArea();
+  void onCommand(int id, int notification);
+
+  [[nodiscard]] std::string text(std::string_view control) const override;
+  void setText(std::string_view control, std::string_view text) override;
+  void showMessage(std::string_view text) override;
+  void focus(std::string_view control) override;
+  [[nodiscard]] NumberFormat numberFormat() const override;
+
+  HWND window_ = nullptr;
+  std::array<HWND, kControls.size()> controls_{};
+  HFONT controlFont_ = nullptr;
+  HFONT headingFont_ = nullptr;
+  HWND lastFocus_ = nullptr;  // given back when the window is activated again
+  MessagePresenter presentMessage_;
+};
+
+}  // namespace kargomer::ui::win32

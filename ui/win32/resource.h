@@ -1,0 +1,4 @@
+#pragma once
+
+// Resource ids shared by the program's resource script and its code.
+#define KARGOMER_ICON 1

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/load_calculation.h"
+#include "ui/combo_style.h"
 #include "ui/failure_message.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
@@ -42,6 +43,9 @@ QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
 
 QComboBox* MakeComboBox(const ControlRow& row, const auto& items, QWidget* parent) {
   auto* combo = new QComboBox(parent);
+  auto* style = new ComboStyle;
+  style->setParent(combo);
+  combo->setStyle(style);
   combo->setEditable(true);
   // The text compared is exactly what was typed: nothing is completed,
   // case-folded, or added to the fixed list.

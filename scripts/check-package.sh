@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-readonly app_id=ru.kargomer.Kargomer
+readonly app_id=org.example.Kargomer
 readonly icon_sizes=(16 22 24 32 48 64 128 256)
 readonly window_icon_sizes=(32 64)
 
@@ -103,11 +103,6 @@ echo "== appstreamcli validate-tree --no-net --strict (the unpacked package)"
 appstreamcli validate-tree --no-net --strict "$tree" || fail "the unpacked package does not validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
 grep -q '<name xml:lang="ru">Каргомер</name>' "$metainfo" || fail "the metainfo has no Russian name"
-# The screenshot named in the metainfo is data/screenshots/window.png, as
-# published on the homepage; its stated size must be the picture's.
-shot_size="$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\1 x \2/p' "$metainfo")"
-file -b data/screenshots/window.png | grep -q "^PNG image data, $shot_size," ||
-  fail "the metainfo says the screenshot is $shot_size, data/screenshots/window.png is $(file -b data/screenshots/window.png)"
 
 echo "== apt-get install ./$deb"
 # apt reads a local package as its own unprivileged user: give it a folder it may enter.

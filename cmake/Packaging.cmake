@@ -3,9 +3,9 @@
 # installs. The version is project()'s.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kargomer)
-set(CPACK_PACKAGE_VENDOR "Kargomer contributors")
-set(CPACK_PACKAGE_CONTACT "Kargomer contributors <team@kargomer.ru>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://kargomer.ru/)
+set(CPACK_PACKAGE_VENDOR "${KARGOMER_PUBLISHER}")
+# No Homepage field: the project has no home page yet.
+set(CPACK_PACKAGE_CONTACT "${KARGOMER_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "load calculator for steel pipes in a gondola wagon")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Kargomer tells loaders of steel pipes how many pipes of a given diameter,

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package with ./package.sh and checks what it delivers:
-# the files it installs, the desktop entry and the metainfo through their
+# the files it installs, its copyright, changelog and manual page, lintian's
+# verdict on the whole, the desktop entry and the metainfo through their
 # validators, one version throughout, dependencies taken from the binary.
 # Then installs it with apt, checks that the installed program starts and
-# shows its window icon, and removes it again, leaving nothing behind.
+# shows its window icon and that man finds its page, and removes it again,
+# leaving nothing behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-readonly app_id=ru.kargomer.Kargomer
+readonly app_id=org.example.Kargomer
 readonly icon_sizes=(16 22 24 32 48 64 128 256)
 readonly window_icon_sizes=(32 64)
 
@@ -88,6 +90,21 @@ cmake --install build-pkg --prefix "$work/prefix" >/dev/null
 (cd "$work/prefix" && find . ! -type d | sort) >"$work/install-files"
 diff -u "$work/deb-files" "$work/install-files" || fail "cmake --install and the package differ"
 
+echo "== $deb: copyright, changelog, manual page"
+doc="$share/doc/kargomer"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+  fail "usr/share/doc/kargomer/copyright is missing or not in the machine-readable format"
+changelog_version="$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+[ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is '$changelog_version', not $version"
+for page in man/man1/kargomer.1.gz man/ru/man1/kargomer.1.gz; do
+  [ -f "$share/$page" ] || fail "no manual page usr/share/$page"
+done
+echo "copyright, changelog $changelog_version, manual pages in English and Russian"
+
+echo "== lintian --fail-on error,warning $deb"
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian finds errors or warnings in $deb"
+echo "(no errors or warnings)"
+
 echo "== desktop-file-validate $app_id.desktop"
 findings="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $findings"
 [ -z "$findings" ] || fail "desktop-file-validate: $findings"
@@ -103,11 +120,6 @@ echo "== appstreamcli validate-tree --no-net --strict (the unpacked package)"
 appstreamcli validate-tree --no-net --strict "$tree" || fail "the unpacked package does not validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
 grep -q '<name xml:lang="ru">Каргомер</name>' "$metainfo" || fail "the metainfo has no Russian name"
-# The screenshot named in the metainfo is data/screenshots/window.png, as
-# published on the homepage; its stated size must be the picture's.
-shot_size="$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\1 x \2/p' "$metainfo")"
-file -b data/screenshots/window.png | grep -q "^PNG image data, $shot_size," ||
-  fail "the metainfo says the screenshot is $shot_size, data/screenshots/window.png is $(file -b data/screenshots/window.png)"
 
 echo "== apt-get install ./$deb"
 # apt reads a local package as its own unprivileged user: give it a folder it may enter.
@@ -157,6 +169,19 @@ for size in "${window_icon_sizes[@]}"; do
   grep -q "Icon ($size x $size)" "$work/window-properties" || fail "the window has no ${size}x${size} icon"
 done
 grep -E '^WM_CLASS|Icon \(' "$work/window-properties"
+
+echo "== man kargomer, in English and in Russian"
+# A system that leaves manual pages out (dpkg's path-exclude) fails here.
+check_manual() {
+  local language="$1" expected="$2" found
+  found="$("${clean_env[@]}" man -L "$language" -w kargomer 2>&1)" || true
+  [ "$found" = "$expected" ] || fail "man -L $language -w kargomer gives '$found', not $expected"
+  "${clean_env[@]}" MANWIDTH=80 man -L "$language" kargomer >"$work/man-$language.txt" 2>&1 ||
+    fail "man -L $language kargomer: $(cat "$work/man-$language.txt")"
+  head -n 1 "$work/man-$language.txt"
+}
+check_manual en /usr/share/man/man1/kargomer.1.gz
+check_manual ru /usr/share/man/ru/man1/kargomer.1.gz
 
 echo "== apt-get remove kargomer"
 apt_get remove kargomer

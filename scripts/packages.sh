@@ -15,9 +15,10 @@ KARGOMER_BUILD_PACKAGES=(
 # libraries' packages with dpkg-shlibdeps, and the binaries with file.
 KARGOMER_PACKAGE_PACKAGES=(dpkg-dev file)
 
-# What scripts/check-package.sh needs beyond that: the two validators, and an
-# X server to look at the installed program's window.
-KARGOMER_PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream xvfb xauth x11-utils)
+# What scripts/check-package.sh needs beyond that: Debian's package checker
+# and the two validators, an X server to look at the installed program's
+# window, and man to find its manual page.
+KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth x11-utils man-db)
 
 # What the fuzz, tidy and format checks (scripts/check-*.sh) need beyond the
 # build: clang with libFuzzer and its sanitizer runtimes, llvm-symbolizer for

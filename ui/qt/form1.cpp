@@ -11,6 +11,7 @@
 
 #include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/qt/combo_style.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/number_format.h"
@@ -40,6 +41,9 @@ QLineEdit* MakeTextBox(const ControlRow& row, QWidget* parent) {
 
 QComboBox* MakeComboBox(const ControlRow& row, QWidget* parent) {
   auto* combo = new QComboBox(parent);
+  auto* style = new ComboStyle;
+  style->setParent(combo);
+  combo->setStyle(style);
   combo->setEditable(true);
   // The text compared is exactly what was typed: nothing is completed,
   // case-folded, or added to the fixed list.

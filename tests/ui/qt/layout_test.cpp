@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -34,6 +35,29 @@ QSizeF WrappedTextSize(const QString& text, const QFont& font, qreal width) {
   }
   layout.endLayout();
   return {widest, (lines - 1) * metrics.lineSpacing() + metrics.height()};
+}
+
+// Where a line edit draws its text: inside the frame and the text margins,
+// less the margin QLineEdit keeps on either side (Qt's own, not exported).
+// It shows a text from its first letter to its last only while the text
+// and the 1 px cursor after it fit this width; past that it cuts the text
+// off or scrolls it.
+QRect LineEditTextArea(const QLineEdit* edit) {
+  constexpr int kLineEditSideMargin = 2;
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  return contents.marginsRemoved(edit->textMargins())
+      .adjusted(kLineEditSideMargin, 0, -kLineEditSideMargin, 0);
+}
+
+QSizeF LineEditTextSize(const QString& text, const QFont& font) {
+  constexpr qreal kUnwrapped = 1e6;
+  constexpr int kCursorWidth = 1;
+  return {qreal(std::lround(WrappedTextSize(text, font, kUnwrapped).width()) + kCursorWidth),
+          QFontMetricsF(font).height()};
 }
 
 int LineCount(const QString& text, const QFont& font, qreal width) {
@@ -121,19 +145,22 @@ class LayoutTest : public QObject {
     }
   }
 
-  // Every caption is whole inside its box, measured with the font in use.
-  // Only the last label reaches past the window's bottom edge, and both its
-  // lines still show above it.
+  // Every caption and every box's first text is whole inside its box,
+  // measured with the font in use; a box's text stands on one line, in the
+  // part its line edit draws text in. Only the last label reaches past the
+  // window's bottom edge, and both its lines still show above it.
   void captionsFitTheirBoxes() {
     Form1Fixture fixture;
     const int clientBottom = fixture.form().height();
     for (const ControlRow& row : kControls) {
-      if (row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox) continue;
       auto* control = fixture.form().findChild<QWidget*>(row.name);
       const QString text = FromUtf8(row.text);
-      const QRect box = control->contentsRect();
+      auto* edit = qobject_cast<QLineEdit*>(control);
+      if (auto* combo = qobject_cast<QComboBox*>(control)) edit = combo->lineEdit();
+      const QRect box = edit != nullptr ? LineEditTextArea(edit) : control->contentsRect();
       const int visibleHeight = std::min(box.height(), clientBottom - control->y());
-      const QSizeF needed = WrappedTextSize(text, control->font(), box.width());
+      const QSizeF needed = edit != nullptr ? LineEditTextSize(text, edit->font())
+                                            : WrappedTextSize(text, control->font(), box.width());
       QVERIFY2(needed.width() <= box.width() && needed.height() <= visibleHeight,
                qPrintable(QString("%1 needs %2x%3 in %4x%5")
                               .arg(row.name)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -132,6 +133,55 @@ TEST_F(Form1Layout, FontsAreTheDesignedFaceAndSize) {
     EXPECT_EQ(logical.lfHeight, -pixels);
     EXPECT_EQ(logical.lfWeight, FW_NORMAL);
     EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
+  }
+}
+
+// The edit part of a box or a combo box.
+HWND EditPart(HWND control) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  return GetComboBoxInfo(control, &info) != FALSE ? info.hwndItem : control;
+}
+
+// The room a text needs in a control's font: on one line, or wrapped at
+// words within the given width.
+SIZE TextSize(HWND control, const std::string& text, int wrapWidth = 0) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const std::wstring wide = ToUtf16(text);
+  RECT bounds{0, 0, wrapWidth, 0};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
+            DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// Every caption and every entry box's first text shows whole, measured in
+// the font Windows draws it with. Only the last label reaches past the
+// window's bottom edge, and both its lines still show above it. (A combo
+// box's edit part is what Windows leaves beside its system-sized button:
+// 92 px at 96 dpi, where "углеродистая сталь" needs 101 px in Wine's
+// stand-in face, so its last letter is cut there.)
+TEST_F(Form1Layout, TextsFitTheirBoxes) {
+  RECT client{};
+  GetClientRect(window(), &client);
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    const HWND made = control(row.name);
+    if (row.kind == ControlKind::TextBox) {
+      const HWND edit = EditPart(made);
+      RECT area{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+      const SIZE needed = TextSize(edit, std::string(row.text));
+      EXPECT_LE(needed.cx, area.right - area.left);
+      EXPECT_LE(needed.cy, area.bottom - area.top);
+    } else if (row.kind == ControlKind::Label || row.kind == ControlKind::HeadingLabel) {
+      const RECT box = RectInParent(made);
+      const SIZE needed = TextSize(made, std::string(row.text), box.right - box.left);
+      EXPECT_LE(needed.cx, box.right - box.left);
+      EXPECT_LE(needed.cy, std::min(box.bottom, client.bottom) - box.top);
+    }
   }
 }
 

@@ -5,12 +5,13 @@
 #include "ui/win32/form1_window.h"
 #include "ui/win32/message_loop.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int show) {
+// Named as Windows' own header declares it.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*lpCmdLine*/, int nShowCmd) {
   // The manifest asks for the visual-styles controls; this loads them.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  kargomer::ui::win32::Form1Window window(instance);
-  ShowWindow(window.handle(), show);
+  kargomer::ui::win32::Form1Window window(hInstance);
+  ShowWindow(window.handle(), nShowCmd);
   return kargomer::ui::win32::RunMessageLoop(window.handle());
 }

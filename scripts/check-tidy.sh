@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Runs clang-tidy, with the checks of .clang-tidy, over calc/, ui/ and app/,
-# using the compile database of a clang configuration in build-tidy/. Qt's
-# generated sources live in the build tree and are left out. Any finding
-# fails the run.
+# Runs clang-tidy, with the checks of .clang-tidy, over calc/, ui/ and app/:
+# once from the compile database of a clang configuration in build-tidy/,
+# and once more for the Windows shell from the cross build's database in
+# build-tidy-windows/. Qt's generated sources live in the build tree and are
+# left out. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" "${KARGOMER_CHECK_PACKAGES[@]}"
-cmake --preset tidy
+readonly mingw=x86_64-w64-mingw32
+ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" "${KARGOMER_CHECK_PACKAGES[@]}" "g++-mingw-w64-x86-64-posix"
 root="$(pwd -P)"
-run-clang-tidy-14 -p build-tidy -quiet -j "$(nproc)" "^${root//./\\.}/(calc|ui|app)/"
+files="^${root//./\\.}"
+
+cmake --preset tidy
+run-clang-tidy-14 -p build-tidy -quiet -j "$(nproc)" "$files/(calc|ui|app)/"
+
+# clang reads the Windows sources for the mingw-w64 target with the cross
+# compiler's C++ and Windows headers, but with its own intrinsics: GCC's
+# use builtins clang does not have.
+cmake --preset tidy-windows
+target=(-extra-arg=--target=$mingw)
+while read -r directory; do
+  target+=("-extra-arg=-isystem$directory")
+done < <("$mingw-g++-posix" -E -x c++ -v - </dev/null 2>&1 |
+  sed -n '/^#include <\.\.\.> search starts here/,/^End of search list/p' | sed -n 's/^ //p' |
+  grep -Ev "/lib/gcc/$mingw/[^/]+/include(-fixed)?$")
+run-clang-tidy-14 -p build-tidy-windows -quiet -j "$(nproc)" "${target[@]}" "$files/(ui/win32|app)/[^/]+\.cpp$"

@@ -13,7 +13,7 @@
 namespace kargomer::ui::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"Kargomer.Form1";
+constexpr const wchar_t* kWindowClass = L"Kargomer.Form1";
 // Fixed single border: a caption, the system menu and minimising only.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Control ids start above IDOK and IDCANCEL, which the dialog manager sends
@@ -222,7 +222,7 @@ LRESULT CALLBACK Form1Window::Procedure(HWND window, UINT message, WPARAM wParam
 LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      onCommand(LOWORD(wParam), HIWORD(wParam));
+      onCommand(wParam);
       return 0;
     case WM_ACTIVATE:
       // The window keeps its focused control while another window is active.
@@ -251,13 +251,15 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Form1Window::onCommand(int id, int notification) {
+void Form1Window::onCommand(WPARAM command) {
+  const int id = LOWORD(command);
+  const int notification = HIWORD(command);
   if (id == IDOK) {
     // Enter, sent on by the dialog manager: it presses a focused button
     // and nothing else.
     const HWND focused = GetFocus();
     if (focused == control(kCalculateButton) || focused == control(kAboutButton)) {
-      onCommand(GetDlgCtrlID(focused), BN_CLICKED);
+      onCommand(MAKEWPARAM(GetDlgCtrlID(focused), BN_CLICKED));
     }
     return;
   }

@@ -40,7 +40,8 @@ class Form1Window final : private Form1View {
   void createControls(HINSTANCE instance);
   void layOut(int dpi);
   void centreOnWorkArea();
-  void onCommand(int id, int notification);
+  // A WM_COMMAND: the control id and its notification.
+  void onCommand(WPARAM command);
 
   [[nodiscard]] std::string text(std::string_view control) const override;
   void setText(std::string_view control, std::string_view text) override;

@@ -107,6 +107,32 @@ TEST_F(Form1Layout, ControlsStandAsDesigned) {
   }
 }
 
+// Screen readers name a box by the label made just before it.
+TEST_F(Form1Layout, EveryBoxComesRightAfterItsCaption) {
+  for (const ControlRow& row : kControls) {
+    if (row.caption == nullptr) continue;
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(GetWindow(control(row.name), GW_HWNDPREV), control(row.caption));
+  }
+}
+
+// Moved to a monitor of another resolution, the window lays itself out
+// again in twips at the new one, font included.
+TEST_F(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
+  const int dpi = ExpectedDpi() * 3 / 2;
+  RECT suggested{};
+  GetWindowRect(window(), &suggested);
+  SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Actual(control(row.name)), Designed(row, dpi));
+  }
+  LOGFONTW logical{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(kDiameterBox), WM_GETFONT, 0, 0)), sizeof(logical),
+             &logical);
+  EXPECT_EQ(logical.lfHeight, -std::lround(kDesignedPointSize * dpi / kPointsPerInch));
+}
+
 TEST_F(Form1Layout, ComboListsAreFixedAndInOrder) {
   for (const char* name : {kMetalBox, kWagonBox}) {
     SCOPED_TRACE(name);

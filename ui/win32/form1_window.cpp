@@ -1,7 +1,6 @@
 #include "ui/win32/form1_window.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "ui/commands.h"
 #include "ui/texts.h"

@@ -12,8 +12,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dpi="${KARGOMER_WINE_DPI:-96}"
 export WINEPREFIX="${KARGOMER_WINEPREFIX:-$root/build-windows/wine}-dpi$dpi"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No prompts to install Wine's Mono or Gecko: nothing here uses them.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No prompts to install Wine's Mono or Gecko: nothing here uses them. And
+# no winemenubuilder, which copies a prefix's Start-menu shortcuts and file
+# types into this machine's desktop menu: a setup's shortcut stays inside.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}"
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 (

@@ -34,6 +34,15 @@ KARGOMER_WINDOWS_BUILD_PACKAGES=(
   librsvg2-bin icoutils nsis zip
 )
 
+# What scripts/check-windows.sh needs beyond that: Wine (wine64 runs 64-bit
+# programs without the i386 architecture), an X server for the windows,
+# xwininfo and xdotool to find and close the installed program's window,
+# and unzip.
+KARGOMER_WINDOWS_PACKAGES=(
+  "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
+  wine wine64 xvfb x11-utils xdotool unzip
+)
+
 ensure_packages() {
   local missing=()
   local package

@@ -271,7 +271,7 @@ xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its own"
 # Alt+F4 closes it as a user would.
-xdotool windowfocus --sync "$window" key alt+F4
+timeout 10 xdotool windowfocus --sync "$window" key alt+F4 || fail "xdotool could not give the window the focus and Alt+F4"
 for _ in $(seq 50); do
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.2

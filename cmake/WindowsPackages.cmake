@@ -15,10 +15,13 @@ set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup-x64.exe
 # Made in app/ (app/windows.cmake), whose variables stay there.
 set(KARGOMER_ICO ${CMAKE_BINARY_DIR}/app/kargomer.ico)
 
+# strip writes the time into the PE header unless SOURCE_DATE_EPOCH gives
+# one: none (0), so that the same sources make the same exe and zip.
 add_custom_command(
   OUTPUT ${staged_exe}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging} --strip
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging} --strip
   DEPENDS kargomer
   COMMENT "Installing the stripped program for the packages"
   VERBATIM)

@@ -1,1 +1,90 @@
-# (Windows packages come next.)
+# The Windows packages, made by the target windows_packages in the build
+# directory (./package.sh windows copies them out):
+#   kargomer-<version>-windows-x64.zip   the program and a README, to unpack
+#   kargomer-<version>-setup-x64.exe     the NSIS setup, for all users
+# Both carry the program as `cmake --install --strip` lays it out, so the
+# install rules stay the one list of what the program is.
+find_program(KARGOMER_MAKENSIS makensis REQUIRED)
+find_program(KARGOMER_ZIP zip REQUIRED)
+
+set(windows_dir ${CMAKE_BINARY_DIR}/windows)
+set(staging ${windows_dir}/staging)
+set(staged_exe ${staging}/kargomer.exe)
+set(KARGOMER_ZIP_FILE ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-windows-x64.zip)
+set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup-x64.exe)
+# Made in app/ (app/windows.cmake), whose variables stay there.
+set(KARGOMER_ICO ${CMAKE_BINARY_DIR}/app/kargomer.ico)
+
+# strip writes the time into the PE header unless SOURCE_DATE_EPOCH gives
+# one: none (0), so that the same sources make the same exe and zip.
+add_custom_command(
+  OUTPUT ${staged_exe}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging} --strip
+  DEPENDS kargomer
+  COMMENT "Installing the stripped program for the packages"
+  VERBATIM)
+
+# Writes a text for Windows: CRLF line ends, which Notepad wants, and the
+# UTF-8 BOM if asked, without which it guesses the code page. Unchanged
+# files keep their time, so that a new configure rebuilds nothing.
+function(kargomer_write_windows_text file text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  if("BOM" IN_LIST ARGN)
+    string(ASCII 239 187 191 utf8_bom)
+    set(text "${utf8_bom}${text}")
+  endif()
+  # (By hash: file(READ) would drop the CRs.)
+  string(SHA256 new_hash "${text}")
+  set(old_hash)
+  if(EXISTS ${file})
+    file(SHA256 ${file} old_hash)
+  endif()
+  if(NOT old_hash STREQUAL new_hash)
+    file(WRITE ${file} "${text}")
+  endif()
+endfunction()
+
+# The licence's notice goes with every copy: at the end of the README, and
+# on a page of the setup.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE KARGOMER_LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in readme_template)
+string(CONFIGURE "${readme_template}" readme_text @ONLY)
+set(readme ${windows_dir}/README.txt)
+kargomer_write_windows_text(${readme} "${readme_text}" BOM)
+set(KARGOMER_SETUP_LICENSE ${windows_dir}/LICENSE.txt)
+kargomer_write_windows_text(${KARGOMER_SETUP_LICENSE} "${KARGOMER_LICENSE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in)
+
+# The zip holds the two files at its top, stamped with the release day and
+# without the owner's ids, so that the same build makes the same bytes. They
+# are stamped in a folder of their own: the staged program keeps its time,
+# by which the build knows it is up to date.
+set(zip_dir ${windows_dir}/zip)
+set(zip_mtime "${KARGOMER_RELEASE_DATE} 00:00:00")
+add_custom_command(
+  OUTPUT ${KARGOMER_ZIP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${KARGOMER_ZIP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${zip_dir}
+  COMMAND chmod 755 ${zip_dir}/kargomer.exe
+  COMMAND chmod 644 ${zip_dir}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" ${zip_dir}/kargomer.exe ${zip_dir}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_dir}/kargomer.exe ${zip_dir}/README.txt
+  DEPENDS ${staged_exe} ${readme}
+  COMMENT "Making ${KARGOMER_ZIP_FILE}"
+  VERBATIM)
+
+set(KARGOMER_SETUP_EXE ${staged_exe})
+set(nsi ${windows_dir}/kargomer.nsi)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
+add_custom_command(
+  OUTPUT ${KARGOMER_SETUP}
+  COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
+  DEPENDS ${nsi} ${staged_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE}
+  COMMENT "Making ${KARGOMER_SETUP}"
+  VERBATIM)
+
+add_custom_target(windows_packages DEPENDS ${KARGOMER_ZIP_FILE} ${KARGOMER_SETUP})

@@ -25,6 +25,24 @@ KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth
 # readable reports, clang-tidy and clang-format.
 KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
 
+# What ./package.sh windows needs: the mingw-w64 cross compiler (with its
+# binutils: windres, strip, objdump), GoogleTest's sources to cross-build
+# the suites, rsvg-convert and icotool for the icon, NSIS for the setup and
+# zip for the archive.
+KARGOMER_WINDOWS_BUILD_PACKAGES=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest
+  librsvg2-bin icoutils nsis zip
+)
+
+# What scripts/check-windows.sh needs beyond that: Wine (wine64 runs 64-bit
+# programs without the i386 architecture), an X server for the windows,
+# xwininfo and xdotool to find and close the installed program's window,
+# and unzip.
+KARGOMER_WINDOWS_PACKAGES=(
+  "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
+  wine wine64 xvfb x11-utils xdotool unzip
+)
+
 ensure_packages() {
   local missing=()
   local package

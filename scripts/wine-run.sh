@@ -12,8 +12,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dpi="${KARGOMER_WINE_DPI:-96}"
 export WINEPREFIX="${KARGOMER_WINEPREFIX:-$root/build-windows/wine}-dpi$dpi"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No prompts to install Wine's Mono or Gecko: nothing here uses them.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No prompts to install Wine's Mono or Gecko: nothing here uses them. And
+# no winemenubuilder, which copies a prefix's Start-menu shortcuts and file
+# types into this machine's desktop menu: a setup's shortcut stays inside.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}"
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
@@ -34,8 +36,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # The prefix's server, and Wine's own processes that the first program
 # starts, must not hold the test's output open: CTest would wait for them
 # to end. Both are started apart and stay a while for the next program.
-# (Where a server runs already, the new one gives way at once.)
+# (Where a server runs already, the new one gives way at once.) The
+# desktop's process is one of them, started here by asking for the desktop
+# window: otherwise the first program to open a window starts it, and while
+# it starts, that program may read the regional settings of the locale the
+# prefix ran under before instead of its own.
 wineserver --persistent=30 </dev/null >/dev/null 2>&1 || true
-wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 
 exec wine "$@"

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "calc/entry_conversion_detail.h"
+
 namespace kargomer {
 namespace {
 
@@ -183,16 +185,19 @@ long Magnitude(std::string_view plain) {
   return exponent - static_cast<long>(firstSignificant - point - 1);
 }
 
+// The characters of a number in plain form: digits, a minus, the exponent
+// letter, and a point where the point is the decimal separator.
+bool IsPlainFormChar(char c, bool pointIsDecimal) {
+  return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
+}
+
 // Whether the text holds only what std::from_chars reads exactly as the
-// grammar does: digits, a minus, the exponent letter, and a point where the
-// point is the decimal separator. Such a text needs no scanning of its own:
-// from_chars, held to the whole text, rejects every malformed arrangement
-// of these characters.
+// grammar does. Such a text needs no scanning of its own: from_chars, held
+// to the whole text, rejects every malformed arrangement of these
+// characters.
 bool IsPlainForm(std::string_view text, const NumberFormat& format) {
   const bool pointIsDecimal = format.decimalSeparator == ".";
-  return std::ranges::all_of(text, [pointIsDecimal](char c) {
-    return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
-  });
+  return std::ranges::all_of(text, [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
 }
 
 double FromPlainForm(std::string_view plain) {
@@ -208,7 +213,132 @@ double FromPlainForm(std::string_view plain) {
   return value;
 }
 
+// The general way: from_chars straight on a text in plain form, otherwise
+// the scanned parts copied into a string.
+double ReadGeneral(std::string_view trimmed, const NumberFormat& format) {
+  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
+  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+}
+
+// Whether the one pass reads every text as the general way does. The two
+// part only where a separator holds a character of the plain form: the
+// general way hands a text made of those straight to from_chars, where the
+// one pass follows the grammar, and it keeps the digits of a group
+// separator. No regional format has such a separator.
+bool OnePassReads(const NumberFormat& format) {
+  const std::string& decimal = format.decimalSeparator;
+  const bool pointIsDecimal = decimal == ".";
+  const auto plainFree = [pointIsDecimal](const std::string& separator) {
+    return std::ranges::none_of(separator,
+                                [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
+  };
+  return (pointIsDecimal || plainFree(decimal)) && plainFree(format.groupSeparator);
+}
+
+// Checks a trimmed text by the grammar and writes its plain form, as
+// PlainForm spells it, in the same pass. The plain form is never longer
+// than the text: separators shrink to a point or to nothing, a plus sign
+// is dropped, everything else is copied.
+class OnePassReader {
+ public:
+  OnePassReader(std::string_view text, const NumberFormat& format, char* plain)
+      : at_(text.data()), end_(text.data() + text.size()), out_(plain), format_(format) {}
+
+  // Returns the end of the plain form written.
+  char* Read() {
+    if (Take('-')) {
+      Put('-');
+    } else {
+      Take('+');
+    }
+    const bool hasInteger = CopyInteger();
+    bool hasFraction = false;
+    if (Take(format_.decimalSeparator)) {
+      char* const point = out_;
+      Put('.');
+      hasFraction = CopyDigits() > 0;
+      if (!hasFraction) out_ = point;  // "5," is plain "5"
+    }
+    if (!hasInteger && !hasFraction) Fail(Kind::TypeMismatch);
+    if (at_ != end_ && (*at_ == 'E' || *at_ == 'e')) {
+      // Copied as it stands once it is whole: a letter, a sign, digits.
+      const char* const exponent = at_++;
+      if (!Take('-')) Take('+');
+      const char* const digits = at_;
+      while (at_ != end_ && IsDigit(*at_)) ++at_;
+      if (at_ == digits) Fail(Kind::TypeMismatch);
+      out_ = std::copy(exponent, at_, out_);
+    }
+    if (at_ != end_) Fail(Kind::TypeMismatch);
+    return out_;
+  }
+
+ private:
+  void Put(char c) { *out_++ = c; }
+
+  bool Take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // Separators are a few bytes: compared in place, without a library call.
+  bool Take(std::string_view token) {
+    if (token.empty() || static_cast<std::size_t>(end_ - at_) < token.size()) return false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+      if (at_[i] != token[i]) return false;
+    }
+    at_ += token.size();
+    return true;
+  }
+
+  bool TakeGroupSeparator() {
+    const std::string& group = format_.groupSeparator;
+    if (Take(group)) return true;
+    if (at_ == end_ || *at_ != ' ') return false;
+    const bool spaceStandsIn = group == kNoBreakSpace || group == kNarrowNoBreakSpace;
+    return spaceStandsIn && Take(' ');
+  }
+
+  std::size_t CopyDigits() {
+    const char* const start = at_;
+    while (at_ != end_ && IsDigit(*at_)) Put(*at_++);
+    return static_cast<std::size_t>(at_ - start);
+  }
+
+  // A first group of one to three digits, then groups of exactly three.
+  // Returns whether there was an integer part.
+  bool CopyInteger() {
+    const std::size_t firstGroup = CopyDigits();
+    if (firstGroup >= 1 && firstGroup <= 3) {
+      while (TakeGroupSeparator()) {
+        if (CopyDigits() != 3) Fail(Kind::TypeMismatch);
+      }
+    }
+    return firstGroup > 0;
+  }
+
+  const char* at_;
+  const char* const end_;
+  char* out_;
+  const NumberFormat& format_;
+};
+
+double ReadInOnePass(std::string_view trimmed, const NumberFormat& format) {
+  std::array<char, detail::kShortTextBytes> plain;  // written before it is read
+  const char* const end = OnePassReader(trimmed, format, plain.data()).Read();
+  return FromPlainForm({plain.data(), static_cast<std::size_t>(end - plain.data())});
+}
+
 }  // namespace
+
+namespace detail {
+
+double ToDoubleGeneral(std::string_view text, const NumberFormat& format) {
+  return ReadGeneral(TrimBlanks(text), format);
+}
+
+}  // namespace detail
 
 const char* ConversionFailure::what() const noexcept {
   switch (kind_) {
@@ -224,9 +354,10 @@ const char* ConversionFailure::what() const noexcept {
 
 double ToDouble(std::string_view text, const NumberFormat& format) {
   const std::string_view trimmed = TrimBlanks(text);
-  // Most entries ("159", "3.5") are plain already and need no copy.
-  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
-  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+  if (trimmed.size() <= detail::kShortTextBytes && OnePassReads(format)) {
+    return ReadInOnePass(trimmed, format);
+  }
+  return ReadGeneral(trimmed, format);
 }
 
 std::int32_t ToInt32(double value) {

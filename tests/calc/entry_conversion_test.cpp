@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "calc/entry_conversion_detail.h"
 
 namespace kargomer {
 namespace {
@@ -142,6 +146,99 @@ TEST(ReadingNumbers, MultiByteSeparators) {
   const NumberFormat arabic{"\u066B", "\u066C"};  // Arabic decimal and thousands marks
   ExpectOutcome("1\u066C234\u066B5", arabic, Is(1234.5));
   ExpectOutcome("1.5", arabic, Fails());
+}
+
+// What a conversion gave: the value's bits, or the kind of failure.
+template <typename Conversion>
+std::string Reading(Conversion conversion, std::string_view text, const NumberFormat& format) {
+  try {
+    const double value = conversion(text, format);
+    return "value " + std::to_string(std::bit_cast<std::uint64_t>(value));
+  } catch (const ConversionFailure& failure) {
+    return std::string("failure ") + failure.what();
+  }
+}
+
+// Puts the format's separators for the marks: '#' the group, '~' the decimal.
+std::string Spelt(std::string_view pattern, const NumberFormat& format) {
+  std::string text;
+  for (const char c : pattern) {
+    if (c == '#') {
+      text += format.groupSeparator;
+    } else if (c == '~') {
+      text += format.decimalSeparator;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Every arrangement of these pieces, right or wrong, under usual and unusual
+// formats: the one pass must read it as the general way does. The digits
+// straddle what a double holds exactly (2^53, 10^22) and what 64 bits hold.
+TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
+  const std::vector<std::string> signs = {"", "-", "+", "--"};
+  const std::vector<std::string> integers = {"",
+                                             "0",
+                                             "7",
+                                             "12",
+                                             "123",
+                                             "1234",
+                                             "1#234",
+                                             "12#345#678",
+                                             "1#23",
+                                             "#123",
+                                             "1##234",
+                                             "1 234",
+                                             "1234#567",
+                                             "9007199254740991",
+                                             "9007199254740992",
+                                             "9007199254740993",
+                                             "18446744073709551615",
+                                             "99999999999999999999",
+                                             "0000000000000000000001"};
+  const std::vector<std::string> fractions = {"",
+                                              "~",
+                                              "~5",
+                                              "~25",
+                                              "~125",
+                                              "~0000000000000000000001",
+                                              "~00000000000000000000001",
+                                              "~1234567890123456789",
+                                              "~#5",
+                                              "~1#234"};
+  const std::vector<std::string> exponents = {"", "e5", "E-3", "e+22", "e23", "e", "e-400"};
+  const std::vector<std::string> endings = {"", "x"};
+  // The last one's separators are alike and made of a number's characters.
+  const std::vector<NumberFormat> formats = {kPointWithCommaGroups,
+                                             kCommaWithNoBreakGroups,
+                                             kCommaWithPointGroups,
+                                             {",", " "},
+                                             {".", ""},
+                                             {"\u066B", "\u066C"},
+                                             {".", "."}};
+  int mismatches = 0;
+  for (const NumberFormat& format : formats) {
+    for (const std::string& sign : signs) {
+      for (const std::string& integer : integers) {
+        for (const std::string& fraction : fractions) {
+          for (const std::string& exponent : exponents) {
+            for (const std::string& ending : endings) {
+              const std::string text = Spelt(sign + integer + fraction + exponent + ending, format);
+              const std::string general = Reading(detail::ToDoubleGeneral, text, format);
+              const std::string onePass = Reading(
+                  [](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text, format);
+              if (onePass == general) continue;
+              ADD_FAILURE() << "text [" << text << "], decimal [" << format.decimalSeparator << "], group ["
+                            << format.groupSeparator << "]: " << onePass << ", the general way " << general;
+              if (++mismatches == 10) return;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 struct RoundingCase {

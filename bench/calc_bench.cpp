@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
+#include "calc/entry_conversion_detail.h"
 #include "calc/load_calculation.h"
 
 namespace {
@@ -39,8 +40,9 @@ using Texts = std::array<std::string_view, kTypicalCount>;
 // Typical entries as std::from_chars reads them.
 constexpr Texts kPlainTypical = {"159", "6", "8", "12.5", "3.5", "57", "6.19", "1000.25"};
 
-// A long entry, all its digits significant, in each format and plain.
-constexpr std::size_t kLongTextBytes = 64;
+// The longest entry read without allocating, all its digits significant,
+// in each format and plain.
+constexpr std::size_t kLongTextBytes = kargomer::detail::kShortTextBytes;
 constexpr std::string_view kPointLong = "-1,234,567.89012345678901234567890123456789012345678901234567890";
 constexpr std::string_view kPointLongPlain = "-1234567.89012345678901234567890123456789012345678901234567890";
 constexpr std::string_view kCommaLong =

@@ -39,7 +39,7 @@ const std::array<Format, 3> kFormats = {{
 
 // Separators no region uses, beside the usual: empty, multi-byte, alike, or
 // made of the characters that numbers are written with.
-const std::array<NumberFormat, 8> kUnusualFormats = {{
+const std::array<NumberFormat, 9> kUnusualFormats = {{
     {",", "\u202F"},
     {",", " "},
     {".", ""},
@@ -48,6 +48,7 @@ const std::array<NumberFormat, 8> kUnusualFormats = {{
     {".", "."},
     {"", ""},
     {"e", "-"},
+    {",", "_0"},
 }};
 
 // Every kind of blank, before and after.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,7 @@ std::string Spelt(std::string_view pattern, const NumberFormat& format) {
 
 // Every arrangement of these pieces, right or wrong, under usual and unusual
 // formats: the one pass must read it as the general way does. The digits
-// straddle what a double holds exactly (2^53, 10^22) and what 64 bits hold.
+// straddle what a double holds exactly (2^53) and what 64 bits hold.
 TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
   const std::vector<std::string> signs = {"", "-", "+", "--"};
   const std::vector<std::string> integers = {"",
@@ -192,10 +193,11 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
                                              "1##234",
                                              "1 234",
                                              "1234#567",
+                                             "900719925474099",
                                              "9007199254740991",
                                              "9007199254740992",
                                              "9007199254740993",
-                                             "18446744073709551615",
+                                             "18446744073709551616",
                                              "99999999999999999999",
                                              "0000000000000000000001"};
   const std::vector<std::string> fractions = {"",
@@ -210,13 +212,14 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
                                               "~1#234"};
   const std::vector<std::string> exponents = {"", "e5", "E-3", "e+22", "e23", "e", "e-400"};
   const std::vector<std::string> endings = {"", "x"};
-  // The last one's separators are alike and made of a number's characters.
+  // The last two have separators that hold a number's characters.
   const std::vector<NumberFormat> formats = {kPointWithCommaGroups,
                                              kCommaWithNoBreakGroups,
                                              kCommaWithPointGroups,
                                              {",", " "},
                                              {".", ""},
                                              {"\u066B", "\u066C"},
+                                             {",", "_0"},
                                              {".", "."}};
   int mismatches = 0;
   for (const NumberFormat& format : formats) {
@@ -237,6 +240,33 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
           }
         }
       }
+    }
+  }
+}
+
+// Numbers of one to twenty random digits, with the decimal comma anywhere
+// among them or none, from a fixed seed: each must come out as the very
+// double the general way gives, whether it is read as a whole number, by an
+// exact division, or handed over to from_chars.
+TEST(ReadingNumbers, OnePassRoundsAsTheGeneralWay) {
+  constexpr int kNumbers = 20000;
+  constexpr std::uint64_t kMostDigits = 20;
+  std::mt19937_64 random(1);
+  int mismatches = 0;
+  for (int i = 0; i < kNumbers && mismatches < 10; ++i) {
+    const std::uint64_t digits = 1 + random() % kMostDigits;
+    std::string text = random() % 2 == 0 ? "" : "-";
+    const std::size_t signEnd = text.size();
+    for (std::uint64_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (const std::uint64_t comma = random() % (digits + 2); comma <= digits)
+      text.insert(signEnd + comma, ",");
+    const std::string general = Reading(detail::ToDoubleGeneral, text, kCommaWithNoBreakGroups);
+    const std::string onePass =
+        Reading([](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text,
+                kCommaWithNoBreakGroups);
+    if (onePass != general) {
+      ADD_FAILURE() << "text [" << text << "]: " << onePass << ", the general way " << general;
+      ++mismatches;
     }
   }
 }

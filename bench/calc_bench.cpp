@@ -8,9 +8,10 @@
 // The "allocs" counter is the number of operator new calls per text read, or
 // per calculation, counted over one more pass after the timed ones.
 //
-// Unless the command line says otherwise, every benchmark runs ten times,
-// interleaved with the others so that a drift of the machine's speed falls on
-// all alike, and only the aggregates are reported.
+// Unless the command line says otherwise, every benchmark runs twenty short
+// times, interleaved with the others, so that a drift of the machine's speed
+// falls on all alike and a busy spell on few runs of each; only the
+// aggregates are reported.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -229,11 +230,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   // The defaults go first, so that the same flags on the command line win.
-  std::array<std::string, 3> defaults = {"--benchmark_repetitions=10",
+  std::array<std::string, 4> defaults = {"--benchmark_repetitions=20", "--benchmark_min_time=0.2",
                                          "--benchmark_report_aggregates_only=true",
                                          "--benchmark_enable_random_interleaving=true"};
   std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + 1, {defaults[0].data(), defaults[1].data(), defaults[2].data()});
+  args.insert(args.begin() + 1,
+              {defaults[0].data(), defaults[1].data(), defaults[2].data(), defaults[3].data()});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -38,16 +38,15 @@ const std::array<Format, 3> kFormats = {{
 }};
 
 // Separators no region uses, beside the usual: empty, multi-byte, alike, or
-// made of the characters that numbers are written with.
-const std::array<NumberFormat, 9> kUnusualFormats = {{
-    {",", "\u202F"},
+// holding the characters that numbers are written with. The formats made of
+// the input's first two bytes try every single-byte pair.
+const std::array<NumberFormat, 7> kUnusualFormats = {{
     {",", " "},
     {".", ""},
     {"\u066B", "\u066C"},
     {",", ","},
     {".", "."},
     {"", ""},
-    {"e", "-"},
     {",", "_0"},
 }};
 
@@ -101,9 +100,13 @@ Reading ReadGeneral(std::string_view text, const NumberFormat& format) {
   return ReadBy(detail::ToDoubleGeneral, text, format);
 }
 
-void CheckAgreement(std::string_view text, const NumberFormat& format) {
-  Require(Read(text, format) == ReadGeneral(text, format),
+void CheckAgreement(std::string_view text, const NumberFormat& format, const Reading& reading) {
+  Require(reading == ReadGeneral(text, format),
           "ToDouble reads as the general way does, bit for bit or failing alike");
+}
+
+void CheckAgreement(std::string_view text, const NumberFormat& format) {
+  CheckAgreement(text, format, Read(text, format));
 }
 
 // Text in the plain form std::from_chars reads, with a point: digits, a
@@ -188,9 +191,13 @@ void CheckText(std::string_view text) {
     const Reading reading = Read(text, format.separators);
     Require(Read(padded, format.separators) == reading, "blanks around a text change nothing");
     CheckToInt32(text, format.separators, reading);
-    CheckAgreement(text, format.separators);
+    CheckAgreement(text, format.separators, reading);
   }
-  for (const NumberFormat& format : kUnusualFormats) CheckAgreement(text, format);
+  // A longer text is read the general way under any format; the usual ones
+  // above cover one that blanks around make short.
+  if (text.size() <= detail::kShortTextBytes) {
+    for (const NumberFormat& format : kUnusualFormats) CheckAgreement(text, format);
+  }
 
   if (!IsPlainDecimal(text)) return;
   const Reading expected = FromChars(text);
@@ -212,7 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The fuzzer's buffer is exactly the input's size already.
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckText(text);
-    if (size >= 2) CheckAgreement(text.substr(2), {{text[0]}, {text[1]}});
+    if (size >= 2 && size - 2 <= kargomer::detail::kShortTextBytes) {
+      CheckAgreement(text.substr(2), {{text[0]}, {text[1]}});
+    }
     if (size >= sizeof(double)) {
       double value = 0.0;
       std::memcpy(&value, data, sizeof value);

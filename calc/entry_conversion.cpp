@@ -4,8 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
+
+#include "calc/entry_conversion_detail.h"
 
 namespace kargomer {
 namespace {
@@ -19,7 +23,22 @@ constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";  // U+202F
 // overflow while summing digits into it.
 constexpr long kExponentCeiling = 100000;
 
+// Decimal digits that always fit 64 bits.
+constexpr std::size_t kMantissaDigits = 19;
+
+// A whole number up to 2^53 and a power of ten up to 10^22 are doubles
+// exactly, so one IEEE division of the one by the other is the correctly
+// rounded quotient: the double std::from_chars gives, which takes the same
+// step for such numbers itself. The powers go as far as a fraction of at
+// most kMantissaDigits digits needs.
+constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+constexpr std::array<double, kMantissaDigits + 1> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
 [[noreturn]] void Fail(Kind kind) { throw ConversionFailure(kind); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first byte is compared before the rest: most tokens are one byte and
 // most texts do not start with them.
@@ -71,7 +90,11 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// TrimBlanks, quicker for the many entries that start and end with a digit.
+std::string_view Trimmed(std::string_view text) {
+  if (!text.empty() && IsDigit(text.front()) && IsDigit(text.back())) return text;
+  return TrimBlanks(text);
+}
 
 // Where the parts of a valid number stand in the trimmed text.
 struct NumberParts {
@@ -183,16 +206,19 @@ long Magnitude(std::string_view plain) {
   return exponent - static_cast<long>(firstSignificant - point - 1);
 }
 
+// The characters of a number in plain form: digits, a minus, the exponent
+// letter, and a point where the point is the decimal separator.
+bool IsPlainFormChar(char c, bool pointIsDecimal) {
+  return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
+}
+
 // Whether the text holds only what std::from_chars reads exactly as the
-// grammar does: digits, a minus, the exponent letter, and a point where the
-// point is the decimal separator. Such a text needs no scanning of its own:
-// from_chars, held to the whole text, rejects every malformed arrangement
-// of these characters.
+// grammar does. Such a text needs no scanning of its own: from_chars, held
+// to the whole text, rejects every malformed arrangement of these
+// characters.
 bool IsPlainForm(std::string_view text, const NumberFormat& format) {
   const bool pointIsDecimal = format.decimalSeparator == ".";
-  return std::ranges::all_of(text, [pointIsDecimal](char c) {
-    return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
-  });
+  return std::ranges::all_of(text, [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
 }
 
 double FromPlainForm(std::string_view plain) {
@@ -208,7 +234,181 @@ double FromPlainForm(std::string_view plain) {
   return value;
 }
 
+// The general way: from_chars straight on a text in plain form, otherwise
+// the scanned parts copied into a string.
+double ReadGeneral(std::string_view trimmed, const NumberFormat& format) {
+  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
+  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+}
+
+// Whether the one pass reads every text as the general way does. The
+// general way hands a text made only of plain-form characters straight to
+// from_chars, where the one pass follows the grammar; the two agree where
+// each separator starts with a character no plain form holds, so that no
+// such text holds a separator. Every regional format passes. Asked on every
+// call, so kept to a few byte compares.
+bool OnePassReads(const NumberFormat& format) {
+  const std::string_view decimal = format.decimalSeparator;
+  const bool pointIsDecimal = decimal.size() == 1 && decimal.front() == '.';
+  const auto startsApart = [pointIsDecimal](std::string_view separator) {
+    return separator.empty() || !IsPlainFormChar(separator.front(), pointIsDecimal);
+  };
+  return (pointIsDecimal || startsApart(decimal)) && startsApart(format.groupSeparator);
+}
+
+// Checks a trimmed text by the grammar and writes its plain form, as
+// PlainForm spells it, in the same pass. The plain form is never longer
+// than the text: separators shrink to a point or to nothing, a plus sign
+// is dropped, everything else is copied. On the way it gathers the digits
+// as a whole number, for the exact division that most entries allow.
+class OnePassReader {
+ public:
+  OnePassReader(std::string_view text, const NumberFormat& format, char* plain)
+      : at_(text.data()), end_(text.data() + text.size()), out_(plain), format_(format) {}
+
+  // Returns the end of the plain form written.
+  char* Read() {
+    if (Take('-')) {
+      negative_ = true;
+      Put('-');
+    } else {
+      Take('+');
+    }
+    const bool hasInteger = CopyInteger();
+    if (Take(format_.decimalSeparator)) {
+      char* const point = out_;
+      Put('.');
+      fractionDigits_ = CopyDigits();
+      if (fractionDigits_ == 0) out_ = point;  // "5," is plain "5"
+    }
+    if (!hasInteger && fractionDigits_ == 0) Fail(Kind::TypeMismatch);
+    if (at_ != end_ && (*at_ == 'E' || *at_ == 'e')) {
+      // Copied as it stands once it is whole: a letter, a sign, digits.
+      const char* const exponent = at_++;
+      if (!Take('-')) Take('+');
+      const char* const digits = at_;
+      while (at_ != end_ && IsDigit(*at_)) ++at_;
+      if (at_ == digits) Fail(Kind::TypeMismatch);
+      out_ = std::copy(exponent, at_, out_);
+      hasExponent_ = true;
+    }
+    if (at_ != end_) Fail(Kind::TypeMismatch);
+    return out_;
+  }
+
+  // The value by one exact division, where the number allows it: no
+  // exponent, few enough digits, each part within what a double holds
+  // exactly. Otherwise nothing, and from_chars reads the plain form.
+  [[nodiscard]] std::optional<double> ExactValue() const {
+    if (hasExponent_ || digits_ > kMantissaDigits || mantissa_ > kExactMantissaLimit) return std::nullopt;
+    auto magnitude = static_cast<double>(mantissa_);
+    // A whole number spares the division's wait.
+    if (fractionDigits_ > 0) magnitude /= kExactPowersOfTen.at(fractionDigits_);
+    return negative_ ? -magnitude : magnitude;
+  }
+
+ private:
+  void Put(char c) { *out_++ = c; }
+
+  bool Take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // Separators are a few bytes: compared in place, without a library call,
+  // and most often told apart by their first.
+  bool Take(std::string_view token) {
+    if (token.empty() || at_ == end_ || *at_ != token.front()) return false;
+    if (static_cast<std::size_t>(end_ - at_) < token.size()) return false;
+    for (std::size_t i = 1; i < token.size(); ++i) {
+      if (at_[i] != token[i]) return false;
+    }
+    at_ += token.size();
+    return true;
+  }
+
+  bool TakeGroupSeparator() {
+    const std::string& group = format_.groupSeparator;
+    if (Take(group)) {
+      // PlainForm keeps every digit of the integer part, a separator's too.
+      for (const char c : group) {
+        if (IsDigit(c)) PutDigit(c);
+      }
+      return true;
+    }
+    if (at_ == end_ || *at_ != ' ') return false;
+    const bool spaceStandsIn = group == kNoBreakSpace || group == kNarrowNoBreakSpace;
+    return spaceStandsIn && Take(' ');
+  }
+
+  // Past kMantissaDigits the whole number wraps round, unused.
+  void PutDigit(char c) {
+    mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(c - '0');
+    ++digits_;
+    Put(c);
+  }
+
+  std::size_t CopyDigits() {
+    const char* const start = at_;
+    while (at_ != end_ && IsDigit(*at_)) PutDigit(*at_++);
+    return static_cast<std::size_t>(at_ - start);
+  }
+
+  // A first group of one to three digits, then groups of exactly three.
+  // Returns whether there was an integer part.
+  bool CopyInteger() {
+    const std::size_t firstGroup = CopyDigits();
+    if (firstGroup >= 1 && firstGroup <= 3) {
+      while (TakeGroupSeparator()) {
+        if (CopyDigits() != 3) Fail(Kind::TypeMismatch);
+      }
+    }
+    return firstGroup > 0;
+  }
+
+  const char* at_;
+  const char* const end_;
+  char* out_;
+  const NumberFormat& format_;
+  bool negative_ = false;
+  bool hasExponent_ = false;
+  std::uint64_t mantissa_ = 0;      // the digits of both parts, as one whole number
+  std::size_t digits_ = 0;          // how many there are
+  std::size_t fractionDigits_ = 0;  // how many of them follow the decimal separator
+};
+
+// The commonest entry, a few digits and nothing else, spells the same whole
+// number in every format; up to kMantissaDigits of them need no more than
+// a conversion to double, exact up to 2^53.
+std::optional<double> PlainWhole(std::string_view text) {
+  if (text.empty() || text.size() > kMantissaDigits) return std::nullopt;
+  std::uint64_t whole = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (whole > kExactMantissaLimit) return std::nullopt;
+  return static_cast<double>(whole);
+}
+
+double ReadInOnePass(std::string_view trimmed, const NumberFormat& format) {
+  std::array<char, detail::kShortTextBytes> plain;  // written before it is read
+  OnePassReader reader(trimmed, format, plain.data());
+  const char* const end = reader.Read();
+  if (const std::optional<double> exact = reader.ExactValue()) return *exact;
+  return FromPlainForm({plain.data(), static_cast<std::size_t>(end - plain.data())});
+}
+
 }  // namespace
+
+namespace detail {
+
+double ToDoubleGeneral(std::string_view text, const NumberFormat& format) {
+  return ReadGeneral(TrimBlanks(text), format);
+}
+
+}  // namespace detail
 
 const char* ConversionFailure::what() const noexcept {
   switch (kind_) {
@@ -223,10 +423,12 @@ const char* ConversionFailure::what() const noexcept {
 }
 
 double ToDouble(std::string_view text, const NumberFormat& format) {
-  const std::string_view trimmed = TrimBlanks(text);
-  // Most entries ("159", "3.5") are plain already and need no copy.
-  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
-  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+  if (const std::optional<double> whole = PlainWhole(text)) return *whole;
+  const std::string_view trimmed = Trimmed(text);
+  if (trimmed.size() <= detail::kShortTextBytes && OnePassReads(format)) {
+    return ReadInOnePass(trimmed, format);
+  }
+  return ReadGeneral(trimmed, format);
 }
 
 std::int32_t ToInt32(double value) {

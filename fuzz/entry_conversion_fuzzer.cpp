@@ -1,5 +1,8 @@
 // Reads arbitrary bytes as an entry text under each of three regional
 // formats and checks what every reading must satisfy, whatever the text.
+// Short texts are read in one pass; that reading must agree with the
+// general way under those formats, under unusual ones, and under one made of
+// the input's first two bytes.
 
 #include <algorithm>
 #include <array>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "calc/entry_conversion.h"
+#include "calc/entry_conversion_detail.h"
 #include "fuzz/fuzz_check.h"
 
 namespace kargomer::fuzz {
@@ -31,6 +35,19 @@ const std::array<Format, 3> kFormats = {{
     {{".", ","}, '.'},
     {{",", "\u00A0"}, ','},
     {{",", "."}, ','},
+}};
+
+// Separators no region uses, beside the usual: empty, multi-byte, alike, or
+// holding the characters that numbers are written with. The formats made of
+// the input's first two bytes try every single-byte pair.
+const std::array<NumberFormat, 7> kUnusualFormats = {{
+    {",", " "},
+    {".", ""},
+    {"\u066B", "\u066C"},
+    {",", ","},
+    {".", "."},
+    {"", ""},
+    {",", "_0"},
 }};
 
 // Every kind of blank, before and after.
@@ -61,10 +78,11 @@ class ExactText {
   std::vector<char> bytes_;
 };
 
-Reading Read(std::string_view text, const NumberFormat& format) {
+template <typename Conversion>
+Reading ReadBy(Conversion conversion, std::string_view text, const NumberFormat& format) {
   const ExactText exact(text);
   try {
-    const double value = ToDouble(exact.view(), format);
+    const double value = conversion(exact.view(), format);
     Require(std::isfinite(value), "a ToDouble success is finite");
     return {value};
   } catch (const ConversionFailure& failure) {
@@ -72,6 +90,23 @@ Reading Read(std::string_view text, const NumberFormat& format) {
             "ToDouble fails with TypeMismatch or Overflow only");
     return {std::nullopt, failure.kind()};
   }
+}
+
+Reading Read(std::string_view text, const NumberFormat& format) {
+  return ReadBy([](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text, format);
+}
+
+Reading ReadGeneral(std::string_view text, const NumberFormat& format) {
+  return ReadBy(detail::ToDoubleGeneral, text, format);
+}
+
+void CheckAgreement(std::string_view text, const NumberFormat& format, const Reading& reading) {
+  Require(reading == ReadGeneral(text, format),
+          "ToDouble reads as the general way does, bit for bit or failing alike");
+}
+
+void CheckAgreement(std::string_view text, const NumberFormat& format) {
+  CheckAgreement(text, format, Read(text, format));
 }
 
 // Text in the plain form std::from_chars reads, with a point: digits, a
@@ -156,6 +191,12 @@ void CheckText(std::string_view text) {
     const Reading reading = Read(text, format.separators);
     Require(Read(padded, format.separators) == reading, "blanks around a text change nothing");
     CheckToInt32(text, format.separators, reading);
+    CheckAgreement(text, format.separators, reading);
+  }
+  // A longer text is read the general way under any format; the usual ones
+  // above cover one that blanks around make short.
+  if (text.size() <= detail::kShortTextBytes) {
+    for (const NumberFormat& format : kUnusualFormats) CheckAgreement(text, format);
   }
 
   if (!IsPlainDecimal(text)) return;
@@ -176,7 +217,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kargomer::fuzz;
   NothingElseEscapes([&] {
     // The fuzzer's buffer is exactly the input's size already.
-    CheckText({reinterpret_cast<const char*>(data), size});
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckText(text);
+    if (size >= 2 && size - 2 <= kargomer::detail::kShortTextBytes) {
+      CheckAgreement(text.substr(2), {{text[0]}, {text[1]}});
+    }
     if (size >= sizeof(double)) {
       double value = 0.0;
       std::memcpy(&value, data, sizeof value);

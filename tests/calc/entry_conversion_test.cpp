@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "calc/entry_conversion_detail.h"
 
 namespace kargomer {
 namespace {
@@ -142,6 +147,112 @@ TEST(ReadingNumbers, MultiByteSeparators) {
   const NumberFormat arabic{"\u066B", "\u066C"};  // Arabic decimal and thousands marks
   ExpectOutcome("1\u066C234\u066B5", arabic, Is(1234.5));
   ExpectOutcome("1.5", arabic, Fails());
+}
+
+// What a conversion gave: the value's bits, or the kind of failure.
+template <typename Conversion>
+std::string Reading(Conversion conversion, std::string_view text, const NumberFormat& format) {
+  try {
+    const double value = conversion(text, format);
+    return "value " + std::to_string(std::bit_cast<std::uint64_t>(value));
+  } catch (const ConversionFailure& failure) {
+    return std::string("failure ") + failure.what();
+  }
+}
+
+// Puts the format's separators for the marks: '#' the group, '~' the decimal.
+std::string Spelt(std::string_view pattern, const NumberFormat& format) {
+  std::string text;
+  for (const char c : pattern) {
+    if (c == '#') {
+      text += format.groupSeparator;
+    } else if (c == '~') {
+      text += format.decimalSeparator;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Every arrangement of these pieces, right or wrong, under usual and unusual
+// formats: the one pass must read it as the general way does. The digits
+// straddle what a double holds exactly (2^53) and what 64 bits hold.
+TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
+  // Few wrong ones: each failure throws, which is slow under the sanitizers,
+  // and the fuzz target tries wrong texts by the million.
+  const std::vector<std::string> signs = {"", "-", "+"};
+  const std::vector<std::string> integers = {"",
+                                             "0",
+                                             "12",
+                                             "123",
+                                             "1#234",
+                                             "12#345#678",
+                                             "1#23",
+                                             "1 234",
+                                             "1234#567",
+                                             "900719925474099",
+                                             "9007199254740993",
+                                             "18446744073709551616",
+                                             "0000000000000000000001"};
+  const std::vector<std::string> fractions = {
+      "", "~", "~5", "~125", "~00000000000000000000001", "~1234567890123456789", "~1#234"};
+  const std::vector<std::string> exponents = {"", "e+22", "e"};
+  // The last two have separators that hold a number's characters.
+  const std::vector<NumberFormat> formats = {kPointWithCommaGroups,
+                                             kCommaWithNoBreakGroups,
+                                             kCommaWithPointGroups,
+                                             {",", " "},
+                                             {".", ""},
+                                             {"\u066B", "\u066C"},
+                                             {",", "_0"},
+                                             {".", "."}};
+  int mismatches = 0;
+  for (const NumberFormat& format : formats) {
+    for (const std::string& sign : signs) {
+      for (const std::string& integer : integers) {
+        for (const std::string& fraction : fractions) {
+          for (const std::string& exponent : exponents) {
+            const std::string text = Spelt(sign + integer + fraction + exponent, format);
+            const std::string general = Reading(detail::ToDoubleGeneral, text, format);
+            const std::string onePass = Reading(
+                [](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text, format);
+            if (onePass == general) continue;
+            ADD_FAILURE() << "text [" << text << "], decimal [" << format.decimalSeparator << "], group ["
+                          << format.groupSeparator << "]: " << onePass << ", the general way " << general;
+            if (++mismatches == 10) return;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Numbers of one to twenty random digits, with the decimal comma anywhere
+// among them or none, from a fixed seed: each must come out as the very
+// double the general way gives, whether it is read as a whole number, by an
+// exact division, or handed over to from_chars.
+TEST(ReadingNumbers, OnePassRoundsAsTheGeneralWay) {
+  constexpr int kNumbers = 20000;
+  constexpr std::uint64_t kMostDigits = 20;
+  std::mt19937_64 random(1);
+  int mismatches = 0;
+  for (int i = 0; i < kNumbers && mismatches < 10; ++i) {
+    const std::uint64_t digits = 1 + random() % kMostDigits;
+    std::string text = random() % 2 == 0 ? "" : "-";
+    const std::size_t signEnd = text.size();
+    for (std::uint64_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (const std::uint64_t comma = random() % (digits + 2); comma <= digits)
+      text.insert(signEnd + comma, ",");
+    const std::string general = Reading(detail::ToDoubleGeneral, text, kCommaWithNoBreakGroups);
+    const std::string onePass =
+        Reading([](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text,
+                kCommaWithNoBreakGroups);
+    if (onePass != general) {
+      ADD_FAILURE() << "text [" << text << "]: " << onePass << ", the general way " << general;
+      ++mismatches;
+    }
+  }
 }
 
 struct RoundingCase {

@@ -58,7 +58,22 @@ kargomer_write_windows_text(${KARGOMER_SETUP_LICENSE} "${KARGOMER_LICENSE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in)
 
-# The zip holds the two files at its top, stamped with the release day and
+# The program carries mingw-w64's runtime (its C runtime parts and
+# winpthreads), linked in; their licences ask that their notices go with
+# every copy. Debian's copyright file of that runtime holds them all.
+set(KARGOMER_RUNTIME_NOTICES /usr/share/doc/mingw-w64-x86-64-dev/copyright
+  CACHE FILEPATH "The licence notices of the mingw-w64 runtime linked into the program")
+if(NOT EXISTS ${KARGOMER_RUNTIME_NOTICES})
+  message(FATAL_ERROR "No mingw-w64 runtime notices at ${KARGOMER_RUNTIME_NOTICES}")
+endif()
+file(READ ${KARGOMER_RUNTIME_NOTICES} runtime_notices)
+set(KARGOMER_NOTICES_FILE THIRD-PARTY-NOTICES.txt)
+set(KARGOMER_SETUP_NOTICES ${windows_dir}/${KARGOMER_NOTICES_FILE})
+kargomer_write_windows_text(${KARGOMER_SETUP_NOTICES}
+  "kargomer.exe contains the mingw-w64 runtime, under these terms:\n\n${runtime_notices}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KARGOMER_RUNTIME_NOTICES})
+
+# The zip holds the three files at its top, stamped with the release day and
 # without the owner's ids, so that the same build makes the same bytes. They
 # are stamped in a folder of their own: the staged program keeps its time,
 # by which the build knows it is up to date.
@@ -68,12 +83,14 @@ add_custom_command(
   OUTPUT ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES} ${zip_dir}
   COMMAND chmod 755 ${zip_dir}/kargomer.exe
-  COMMAND chmod 644 ${zip_dir}/README.txt
+  COMMAND chmod 644 ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" ${zip_dir}/kargomer.exe ${zip_dir}/README.txt
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_dir}/kargomer.exe ${zip_dir}/README.txt
-  DEPENDS ${staged_exe} ${readme}
+          ${zip_dir}/${KARGOMER_NOTICES_FILE}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_dir}/kargomer.exe
+          ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE}
+  DEPENDS ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES}
   COMMENT "Making ${KARGOMER_ZIP_FILE}"
   VERBATIM)
 
@@ -83,7 +100,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
 add_custom_command(
   OUTPUT ${KARGOMER_SETUP}
   COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
-  DEPENDS ${nsi} ${staged_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE}
+  DEPENDS ${nsi} ${staged_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE} ${KARGOMER_SETUP_NOTICES}
   COMMENT "Making ${KARGOMER_SETUP}"
   VERBATIM)
 

@@ -23,6 +23,7 @@ readonly install_dir='C:\Program Files\Kargomer'
 readonly uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kargomer'
 readonly exe=kargomer.exe
 readonly uninstaller=uninstall.exe
+readonly notices=THIRD-PARTY-NOTICES.txt
 readonly shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Каргомер.lnk'
 # An installed version that the newer one replaces: older than any release.
 readonly older_version=0.0.0
@@ -118,8 +119,10 @@ setup="kargomer-$version-setup-x64.exe"
 echo "== $zip: files and README.txt"
 unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
 files="$(unzip -Z1 "$zip")"
-[ "$files" = "$(printf '%s\n' "$exe" README.txt)" ] || fail "$zip holds '${files//$'\n'/ }', not $exe and README.txt"
+[ "$files" = "$(printf '%s\n' "$exe" README.txt "$notices")" ] ||
+  fail "$zip holds '${files//$'\n'/ }', not $exe, README.txt and $notices"
 unzip -q "$zip" -d "$tmp/zip"
+grep -q winpthreads "$tmp/zip/$notices" || fail "$notices does not name winpthreads, which the program carries"
 readme="$tmp/zip/README.txt"
 # Notepad takes UTF-8 only with a BOM, and wants CRLF.
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt does not begin with a UTF-8 BOM"
@@ -185,8 +188,8 @@ snapshot() {
 check_installed() {
   local expected_version="$1" installed
   installed="$(cd "$(unix_path "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
-  [ "$installed" = "$(printf '%s\n' "$exe" "$uninstaller" | sort)" ] ||
-    fail "$install_dir holds '${installed//$'\n'/ }', not $exe and $uninstaller"
+  [ "$installed" = "$(printf '%s\n' "$exe" "$notices" "$uninstaller" | sort)" ] ||
+    fail "$install_dir holds '${installed//$'\n'/ }', not $exe, $notices and $uninstaller"
   cmp -s "$shipped_exe" "$(unix_path "$install_dir\\$exe")" || fail "the installed $exe is not the one in $zip"
 
   local link

@@ -20,6 +20,9 @@ add_custom_command(
   COMMENT "Making the Windows icon"
   VERBATIM)
 
+# The setup shows the same icon (cmake/WindowsPackages.cmake).
+set(KARGOMER_ICO ${KARGOMER_ICO} PARENT_SCOPE)
+
 configure_file(kargomer.rc.in ${CMAKE_CURRENT_BINARY_DIR}/kargomer.rc @ONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/kargomer.rc PROPERTIES OBJECT_DEPENDS ${KARGOMER_ICO})
 

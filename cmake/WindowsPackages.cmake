@@ -12,8 +12,6 @@ set(staging ${windows_dir}/staging)
 set(staged_exe ${staging}/kargomer.exe)
 set(KARGOMER_ZIP_FILE ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-windows-x64.zip)
 set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup-x64.exe)
-# Made in app/ (app/windows.cmake), whose variables stay there.
-set(KARGOMER_ICO ${CMAKE_BINARY_DIR}/app/kargomer.ico)
 
 # strip writes the time into the PE header unless SOURCE_DATE_EPOCH gives
 # one: none (0), so that the same sources make the same exe and zip.
@@ -79,17 +77,17 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KARGOMER_RUNTIM
 # by which the build knows it is up to date.
 set(zip_dir ${windows_dir}/zip)
 set(zip_mtime "${KARGOMER_RELEASE_DATE} 00:00:00")
+set(zip_program ${zip_dir}/kargomer.exe)
+set(zip_texts ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE})
 add_custom_command(
   OUTPUT ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES} ${zip_dir}
-  COMMAND chmod 755 ${zip_dir}/kargomer.exe
-  COMMAND chmod 644 ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" ${zip_dir}/kargomer.exe ${zip_dir}/README.txt
-          ${zip_dir}/${KARGOMER_NOTICES_FILE}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_dir}/kargomer.exe
-          ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE}
+  COMMAND chmod 755 ${zip_program}
+  COMMAND chmod 644 ${zip_texts}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" ${zip_program} ${zip_texts}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_program} ${zip_texts}
   DEPENDS ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES}
   COMMENT "Making ${KARGOMER_ZIP_FILE}"
   VERBATIM)

@@ -4,6 +4,7 @@
 // with the font they are drawn in. Every toolkit's window is built from it.
 
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,11 @@ inline constexpr int kClientHeightTwips = 4140;
 inline constexpr std::string_view kDesignedFamily = "MS Sans Serif";
 inline constexpr double kDesignedPointSize = 8.25;
 inline constexpr int kPointsPerInch = 72;
+
+// The designed font's height in whole pixels at a screen resolution.
+inline int DesignedFontPixels(int dpi) {
+  return static_cast<int>(std::lround(kDesignedPointSize * dpi / kPointsPerInch));
+}
 
 enum class ControlKind { Label, HeadingLabel, TextBox, ComboBox, Button };
 

@@ -1,7 +1,6 @@
 #include "ui/qt/fonts.h"
 
 #include <QFontDatabase>
-#include <cmath>
 
 #include "ui/layout.h"
 #include "ui/qt/utf8.h"
@@ -16,7 +15,7 @@ QFont ControlFont() {
                                     : FromUtf8(kStandInFamily);
   QFont font(family);
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(static_cast<int>(std::lround(kDesignedPointSize * kDesignDpi / kPointsPerInch)));
+  font.setPixelSize(DesignedFontPixels(kDesignDpi));
   return font;
 }
 

@@ -1,9 +1,8 @@
 #include "ui/win32/form1_window.h"
 
-#include <cmath>
-
 #include "ui/commands.h"
 #include "ui/texts.h"
+#include "ui/win32/control_text.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/number_format.h"
 #include "ui/win32/resource.h"
@@ -53,17 +52,9 @@ ControlClass ClassOf(ControlKind kind) {
   return {};
 }
 
-// The edit part of a box or of a combo box.
-HWND EditOf(HWND control) {
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(control, &info) != FALSE) return info.hwndItem;
-  return control;
-}
-
 // A box without focus shows its text from the first letter.
 void ShowFromStart(HWND control) {
-  const HWND edit = EditOf(control);
+  const HWND edit = EditPart(control);
   SendMessageW(edit, EM_SETSEL, 0, 0);
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
@@ -84,10 +75,9 @@ void FitComboField(HWND combo, int height) {
 }
 
 HFONT MakeFont(int dpi, bool underlined) {
-  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * dpi / kPointsPerInch));
-  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                     ToUtf16(kDesignedFamily).c_str());
+  return CreateFontW(-DesignedFontPixels(dpi), 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, ToUtf16(kDesignedFamily).c_str());
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -280,13 +270,7 @@ void Form1Window::onCommand(WPARAM command) {
   }
 }
 
-std::string Form1Window::text(std::string_view control) const {
-  const HWND box = this->control(control);
-  std::wstring buffer(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-  buffer.resize(
-      static_cast<std::size_t>(GetWindowTextW(box, buffer.data(), static_cast<int>(buffer.size()))));
-  return ToUtf8(buffer);
-}
+std::string Form1Window::text(std::string_view control) const { return ControlText(this->control(control)); }
 
 void Form1Window::setText(std::string_view control, std::string_view text) {
   SetWindowTextW(this->control(control), ToUtf16(text).c_str());

@@ -44,12 +44,12 @@ TEST_F(Form1Input, TypedComboTextIsKeptExactly) {
     type(typed);
     press(VK_RETURN);
     press(VK_TAB);
-    EXPECT_EQ(WindowText(control(kMetalBox)), typed);
+    EXPECT_EQ(ControlText(control(kMetalBox)), typed);
     EXPECT_EQ(SendMessageW(control(kMetalBox), CB_GETCOUNT, 0, 0), 2);
   }
   SetFocus(control(kCalculateButton));
   press(VK_SPACE);
-  EXPECT_EQ(WindowText(control(kTonnageBox)), "32");  // carbon steel: only the exact text is stainless
+  EXPECT_EQ(ControlText(control(kTonnageBox)), "32");  // carbon steel: only the exact text is stainless
 }
 
 TEST_F(Form1Input, KeyboardPressesOnlyTheFocusedButton) {
@@ -57,17 +57,17 @@ TEST_F(Form1Input, KeyboardPressesOnlyTheFocusedButton) {
   retype(kWallBox, "3");
   retype(kDiameterBox, "57");
   press(VK_RETURN);  // Enter in a box does nothing
-  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
+  EXPECT_EQ(ControlText(control(kPipeCountBox)), "181");
 
   SetFocus(control(kCalculateButton));
   press(VK_SPACE);
-  EXPECT_EQ(WindowText(control(kPipeCountBox)), "1409");
+  EXPECT_EQ(ControlText(control(kPipeCountBox)), "1409");
 
   retype(kDiameterBox, "159");
   retype(kWallBox, "6");
   SetFocus(control(kCalculateButton));
   press(VK_RETURN);
-  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
+  EXPECT_EQ(ControlText(control(kPipeCountBox)), "181");
   EXPECT_TRUE(messages.empty());
 
   SetFocus(control(kAboutButton));
@@ -92,8 +92,8 @@ TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
   ASSERT_EQ(messages.size(), 1U);
   EXPECT_EQ(messages.front().rfind("«Длина, м»", 0), 0U) << messages.front();
   EXPECT_EQ(focusedControl(), control(kLengthBox));
-  EXPECT_EQ(WindowText(control(kPipeCountBox)), "181");
-  EXPECT_EQ(WindowText(control(kLengthBox)), "abc");
+  EXPECT_EQ(ControlText(control(kPipeCountBox)), "181");
+  EXPECT_EQ(ControlText(control(kLengthBox)), "abc");
 }
 
 // The separators come from the user's locale, which Wine takes from LC_ALL.
@@ -110,7 +110,7 @@ TEST_F(Form1Input, NumbersAreReadWithTheUsersSeparators) {
   SetFocus(control(kCalculateButton));
   press(VK_SPACE);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(WindowText(control(kPipeCountBox)), "2480");
+  EXPECT_EQ(ControlText(control(kPipeCountBox)), "2480");
 
   retype(kWallBox, russian ? "3.5" : "3,5");
   SetFocus(control(kCalculateButton));
@@ -140,7 +140,7 @@ BOOL CALLBACK CountChild(HWND child, LPARAM) {
   if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON && SendMessageW(child, STM_GETICON, 0, 0) != 0) {
     ++seen.icons;
   }
-  if (kind == "Static" && (style & SS_TYPEMASK) != SS_ICON) seen.text += WindowText(child);
+  if (kind == "Static" && (style & SS_TYPEMASK) != SS_ICON) seen.text += ControlText(child);
   return TRUE;
 }
 
@@ -148,7 +148,7 @@ void CALLBACK InspectMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND box = GetActiveWindow();
   if (box == nullptr || box == owner) return;
   KillTimer(nullptr, timer);
-  seen.title = WindowText(box);
+  seen.title = ControlText(box);
   seen.ownerEnabled = IsWindowEnabled(owner) != FALSE;
   EnumChildWindows(box, CountChild, 0);
   SendKey(VK_RETURN, false);

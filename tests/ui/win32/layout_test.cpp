@@ -61,7 +61,7 @@ TEST_F(Form1Layout, WindowIsFixedTitledAndCentredAtTheRunsResolution) {
     EXPECT_EQ(client.bottom, 552);
   }
 
-  EXPECT_EQ(WindowText(window()), kWindowTitle);
+  EXPECT_EQ(ControlText(window()), kWindowTitle);
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0U);
   EXPECT_NE(style & WS_SYSMENU, 0U);
@@ -83,7 +83,7 @@ TEST_F(Form1Layout, ControlsStandAsDesigned) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(GetParent(made), window());
     EXPECT_EQ(ClassName(made), ExpectedClass(row.kind));
-    EXPECT_EQ(WindowText(made), row.text);
+    EXPECT_EQ(ControlText(made), row.text);
     EXPECT_EQ(Actual(made), Designed(row, dpi));
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(made, GWL_STYLE));
     EXPECT_EQ((style & WS_TABSTOP) != 0, TakesFocus(row.kind));
@@ -160,13 +160,6 @@ TEST_F(Form1Layout, FontsAreTheDesignedFaceAndSize) {
     EXPECT_EQ(logical.lfWeight, FW_NORMAL);
     EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
   }
-}
-
-// The edit part of a box or a combo box.
-HWND EditPart(HWND control) {
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof(info);
-  return GetComboBoxInfo(control, &info) != FALSE ? info.hwndItem : control;
 }
 
 // The room a text needs in a control's font: on one line, or wrapped at

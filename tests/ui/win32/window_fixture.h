@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/win32/control_text.h"
 #include "ui/win32/form1_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/utf16.h"
@@ -29,12 +30,6 @@ inline std::string ClassName(HWND window) {
   std::wstring name(64, L'\0');
   name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), static_cast<int>(name.size()))));
   return ToUtf8(name);
-}
-
-inline std::string WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return ToUtf8(text);
 }
 
 // A control's rectangle in its parent's client coordinates.

@@ -26,7 +26,6 @@ constexpr Wagon kOrdinary{2080.0, 69.0};
 
 constexpr double kSectionWidth = 2787.0;  // width of the loading cross-section, mm
 constexpr double kPackingFactor = 0.79;   // share of the cross-section the pipes fill
-constexpr double kTwoRowLimit = 6.2;      // shorter pipes lie two lengths to a wagon, m
 constexpr double kPiApprox = 3.14;
 constexpr double kTonneDivisor = 100000.0;  // mm² · m · (t/m³ / 10) -> t
 
@@ -85,17 +84,20 @@ LoadResult CalculateLoad(const LoadInput& input, const WarningSink& sink, const 
   return ForEntry(Entry::Diameter, [&] {
     const double section = Multiply(kSectionWidth, wagon.loadHeight);
     double count = std::floor(Multiply(kPackingFactor, Divide(section, Square(diameter))));
-    if (length < kTwoRowLimit) count = Multiply(2.0, count);
+    const bool twoRows = length < kTwoRowLimit;
+    if (twoRows) count = Multiply(2.0, count);
 
     const double massPerPipe =  // in tonnes times kTonneDivisor
         Multiply(kPiApprox,
                  Multiply(metalFactor, Multiply(length, Multiply(wall, Subtract(diameter, wall)))));
     double tonnage = Divide(Multiply(count, massPerPipe), kTonneDivisor);
-    if (tonnage > wagon.capacity) {
+    const bool capped = tonnage > wagon.capacity;
+    if (capped) {
       tonnage = wagon.capacity;
       count = std::floor(Divide(Multiply(kTonneDivisor, wagon.capacity), massPerPipe));
     }
-    return LoadResult{FormatWhole(count), FormatWhole(std::floor(tonnage))};
+    const LoadBreakdown breakdown{count, Divide(massPerPipe, kTonneDivisor), wagon.capacity, twoRows, capped};
+    return LoadResult{FormatWhole(count), FormatWhole(std::floor(tonnage)), breakdown};
   });
 }
 

@@ -42,10 +42,20 @@ struct LoadInput {
   std::string wagon;     // wagon type, typed or picked
 };
 
-// The two result texts: whole pipes and whole tonnes.
+// How the result came about, for explaining it beside the two texts.
+struct LoadBreakdown {
+  double pipeCount = 0;  // the count the text writes
+  double pipeMass = 0;   // one pipe, t: 3.14 * (MetalFactor * (L * (S * (D - S)))) / 100000
+  double capacity = 0;   // the wagon's load capacity, t
+  bool twoRows = false;  // the count was doubled for pipes shorter than kTwoRowLimit
+  bool capped = false;   // the tonnage reached the capacity and the count was taken from it
+};
+
+// The two result texts, whole pipes and whole tonnes, and how they came about.
 struct LoadResult {
   std::string pipeCount;
   std::string tonnage;
+  LoadBreakdown breakdown;
 };
 
 enum class LoadWarning {
@@ -66,6 +76,9 @@ using WarningSink = std::function<void(LoadWarning)>;
 // and the ordinary wagon.
 inline constexpr std::string_view kStainlessSteel = "нержавеющая сталь";
 inline constexpr std::string_view kHighSidedWagon = "высокобортный";
+
+// Pipes shorter than this many metres lie two lengths to a wagon.
+inline constexpr double kTwoRowLimit = 6.2;
 
 // Keeps no state between calls; the sink is called synchronously.
 LoadResult CalculateLoad(const LoadInput& input, const WarningSink& sink, const NumberFormat& format);

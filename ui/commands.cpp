@@ -3,23 +3,52 @@
 #include "calc/load_calculation.h"
 #include "ui/failure_message.h"
 #include "ui/layout.h"
+#include "ui/result_tips.h"
 #include "ui/texts.h"
 
 namespace kargomer::ui {
+namespace {
+
+void ShowTips(Form1View& view, const LoadResult& result, const NumberFormat& format) {
+  const ResultTips tips = ExplainResult(result.breakdown, format);
+  view.setToolTip(kPipeCountBox, tips.pipeCount);
+  view.setToolTip(kTonnageBox, tips.tonnage);
+}
+
+// The five entries, each as textOf(its box) gives it.
+template <typename TextOf>
+LoadInput InputOf(TextOf textOf) {
+  return {textOf(kDiameterBox), textOf(kWallBox), textOf(kLengthBox), textOf(kMetalBox), textOf(kWagonBox)};
+}
+
+std::string InitialText(const char* control) { return std::string(FindControl(control).text); }
+
+}  // namespace
 
 void Calculate(Form1View& view) {
-  const LoadInput input{view.text(kDiameterBox), view.text(kWallBox), view.text(kLengthBox),
-                        view.text(kMetalBox), view.text(kWagonBox)};
+  const LoadInput input = InputOf([&view](const char* control) { return view.text(control); });
   const NumberFormat format = view.numberFormat();
   try {
     const LoadResult result = CalculateLoad(
         input, [&view](LoadWarning warning) { view.showMessage(WarningText(warning)); }, format);
     view.setText(kPipeCountBox, result.pipeCount);
     view.setText(kTonnageBox, result.tonnage);
+    ShowTips(view, result, format);
   } catch (const ConversionFailure& failure) {
     view.showMessage(FailureMessage(failure, format));
     if (const char* entry = EntryControlName(failure.entry())) view.focus(entry);
   }
+}
+
+void ExplainInitialResults(Form1View& view) {
+  // The initial results are what the initial inputs give, and those raise
+  // no warning; the texts are whole numbers, read alike under any format.
+  const LoadInput input = InputOf(InitialText);
+  const NumberFormat format = view.numberFormat();
+  ShowTips(view,
+           CalculateLoad(
+               input, [](LoadWarning /*none*/) {}, format),
+           format);
 }
 
 void About(Form1View& view) { view.showMessage(kAboutMessage); }

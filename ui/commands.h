@@ -7,9 +7,12 @@
 namespace kargomer::ui {
 
 // Reads the five entries, shows each warning in turn, then writes the pipe
-// count and the tonnage. An entry that cannot be calculated with changes
+// count and the tonnage, each with its tooltip. An entry that cannot be calculated with changes
 // nothing: the user is told which box to mend and finds the focus there.
 void Calculate(Form1View& view);
+
+// Gives the result boxes the tooltips of the results the window opens with.
+void ExplainInitialResults(Form1View& view);
 
 // Tells what the program is for.
 void About(Form1View& view);

@@ -17,6 +17,10 @@ class Form1View {
   [[nodiscard]] virtual std::string text(std::string_view control) const = 0;
   virtual void setText(std::string_view control, std::string_view text) = 0;
 
+  // What a box says of itself when pointed at, and to screen readers; lines
+  // are separated by "\n". An empty text takes the tooltip away.
+  virtual void setToolTip(std::string_view control, std::string_view text) = 0;
+
   // Shows one message in the program's message box and returns when the
   // user has dismissed it.
   virtual void showMessage(std::string_view text) = 0;

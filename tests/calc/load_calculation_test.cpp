@@ -90,6 +90,50 @@ const std::vector<WorkedCase> kWorkedCases = {
 INSTANTIATE_TEST_SUITE_P(Table, WorkedResults, ::testing::ValuesIn(kWorkedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the result boxes explain: the written count, one pipe's mass, the
+// wagon's capacity, and which of the two-rows rule and the cap applied.
+struct BreakdownCase {
+  const char* name;
+  LoadInput input;
+  LoadBreakdown expected;
+};
+void PrintTo(const BreakdownCase& row, std::ostream* out) { *out << row.name; }
+
+class Breakdowns : public LoadCalculation, public ::testing::WithParamInterface<BreakdownCase> {};
+
+TEST_P(Breakdowns, TellHowTheResultCameAbout) {
+  const BreakdownCase& row = GetParam();
+  const LoadResult result = Calculate(row.input);
+  const LoadBreakdown& breakdown = result.breakdown;
+  EXPECT_EQ(FormatWhole(breakdown.pipeCount), result.pipeCount);
+  EXPECT_EQ(breakdown.pipeCount, row.expected.pipeCount);
+  EXPECT_NEAR(breakdown.pipeMass, row.expected.pipeMass, 1e-12);
+  EXPECT_EQ(breakdown.capacity, row.expected.capacity);
+  EXPECT_EQ(breakdown.twoRows, row.expected.twoRows);
+  EXPECT_EQ(breakdown.capped, row.expected.capped);
+  // A capped count never weighs more than the wagon carries.
+  if (breakdown.capped) {
+    EXPECT_LE(breakdown.pipeCount * breakdown.pipeMass, breakdown.capacity);
+  }
+}
+
+const std::vector<BreakdownCase> kBreakdownCases = {
+    {"InitialInputs", Pipe("159", "6", "8"), {181, 0.18182936160, 69, false, false}},
+    {"Stainless", Pipe("159", "6", "8", "нержавеющая сталь"), {181, 0.19601136, 69, false, false}},
+    {"HighSided", Pipe("159", "6", "8", kCarbon, "высокобортный"), {191, 0.18182936160, 71, false, false}},
+    {"TwoRowsNotCapped", Pipe("159", "6", "6.19"), {362, 0.140690468538, 69, true, false}},
+    {"TwoRowsThenCapped", Pipe("57", "3.5", "6"), {2480, 0.02781662415, 69, true, true}},
+    {"CappedOnly", Pipe("32", "3", "12"), {2669, 0.0258482916, 69, false, true}},
+    {"CappedHighSided",
+     Pipe("32", "3", "12", kCarbon, "высокобортный"),
+     {2746, 0.0258482916, 71, false, true}},
+    {"WallAboveDiameterWeighsBelowZero", Pipe("159", "200", "8"), {181, -1.62418384, 69, false, false}},
+    {"ZeroLengthWeighsNothing", Pipe("159", "6", "0"), {362, 0, 69, true, false}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Breakdowns, ::testing::ValuesIn(kBreakdownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoadCalculation, ReadsNumbersInTheRegionalFormat) {
   const NumberFormat comma{",", "\u00A0"};
   const LoadResult result = Calculate(Pipe("57", "3,5", "6"), comma);

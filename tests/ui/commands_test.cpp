@@ -39,6 +39,14 @@ class Commands : public ::testing::TestWithParam<NumberFormat> {
     return number;
   }
 
+  // Every "%" written as the decimal separator in force.
+  [[nodiscard]] std::string regionalMarks(std::string text) const {
+    for (auto mark = text.find('%'); mark != std::string::npos; mark = text.find('%', mark)) {
+      text.replace(mark, 1, GetParam().decimalSeparator);
+    }
+    return text;
+  }
+
   void enter(const std::string& diameter, const std::string& wall, const std::string& length) {
     view.setText(kDiameterBox, regional(diameter));
     view.setText(kWallBox, regional(wall));
@@ -81,6 +89,65 @@ TEST_P(Commands, ResultsFollowEveryEntry) {
     EXPECT_EQ(view.text(kPipeCountBox), row.pipeCount);
     EXPECT_EQ(view.text(kTonnageBox), row.tonnage);
   }
+}
+
+struct TipCase {
+  const char* name;
+  std::string diameter, wall, length, metal, wagon;
+  std::string pipeCountTip, tonnageTip;  // "%" stands for the decimal separator
+};
+
+TEST_P(Commands, ResultTipsTellTheBindingLimitAndTheMass) {
+  const std::string section = "Ограничение: сечение вагона";
+  const std::string twoRows = "\nТрубы короче 6%2 м лежат в два ряда по длине вагона";
+  const std::string capacity = "Ограничение: грузоподъемность вагона, ";
+  const std::vector<TipCase> cases = {
+      {"initial", "159", "6", "8", kCarbon, kOrdinary, section,
+       "Масса груза: 32%911 т\nМасса одной трубы: 181%8 кг"},
+      {"stainless", "159", "6", "8", "нержавеющая сталь", kOrdinary, section,
+       "Масса груза: 35%478 т\nМасса одной трубы: 196%0 кг"},
+      {"high-sided", "159", "6", "8", kCarbon, "высокобортный", section,
+       "Масса груза: 34%729 т\nМасса одной трубы: 181%8 кг"},
+      {"two rows", "159", "6", "6.19", kCarbon, kOrdinary, section + twoRows,
+       "Масса груза: 50%930 т\nМасса одной трубы: 140%7 кг"},
+      {"two rows, then capped", "57", "3.5", "6", kCarbon, kOrdinary, capacity + "69 т",
+       "Масса груза: 68%985 т\nМасса одной трубы: 27%8 кг"},
+      {"capped", "32", "3", "12", kCarbon, kOrdinary, capacity + "69 т",
+       "Масса груза: 68%989 т\nМасса одной трубы: 25%8 кг"},
+      {"capped, high-sided", "32", "3", "12", kCarbon, "высокобортный", capacity + "71 т",
+       "Масса груза: 70%979 т\nМасса одной трубы: 25%8 кг"},
+      {"wall above the diameter", "159", "200", "8", kCarbon, kOrdinary, section, ""},
+      {"no length", "159", "6", "0", kCarbon, kOrdinary, section + twoRows, ""},
+  };
+  for (const TipCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    enter(row.diameter, row.wall, row.length);
+    view.setText(kMetalBox, row.metal);
+    view.setText(kWagonBox, row.wagon);
+    Calculate(view);
+    EXPECT_EQ(view.toolTips.at(kPipeCountBox), regionalMarks(row.pipeCountTip));
+    EXPECT_EQ(view.toolTips.at(kTonnageBox), regionalMarks(row.tonnageTip));
+  }
+}
+
+TEST_P(Commands, TheWindowOpensWithTheTipsOfItsInitialResults) {
+  ExplainInitialResults(view);
+  EXPECT_TRUE(view.messages.empty());
+  const auto initialTips = view.toolTips;
+  EXPECT_EQ(initialTips.size(), 2U);
+  Calculate(view);
+  EXPECT_EQ(view.toolTips, initialTips);
+}
+
+TEST_P(Commands, AFailedCalculationKeepsTheTips) {
+  enter("57", "3.5", "6");
+  Calculate(view);
+  const auto tips = view.toolTips;
+  view.setText(kPipeCountBox, "typed over");
+  enter("159", "abc", "8");
+  Calculate(view);
+  EXPECT_EQ(view.messages.size(), 1U);
+  EXPECT_EQ(view.toolTips, tips);
 }
 
 TEST_P(Commands, WarningsComeInOrderBeforeTheResults) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// A window without a toolkit: it starts with the layout table's texts,
-// records every message with the result texts it found when it appeared,
-// and remembers where the focus was sent.
+// A window without a toolkit: it starts with the layout table's texts and
+// no tooltips, records every message with the result texts it found when it
+// appeared, and remembers where the focus was sent.
 
 #include <map>
 #include <string>
@@ -32,6 +32,9 @@ class FakeForm1View : public Form1View {
   void setText(std::string_view control, std::string_view text) override {
     texts_.at(std::string(control)) = text;
   }
+  void setToolTip(std::string_view control, std::string_view text) override {
+    toolTips[std::string(control)] = text;
+  }
   void showMessage(std::string_view text) override {
     messages.push_back({std::string(text), texts_.at(kPipeCountBox), texts_.at(kTonnageBox)});
   }
@@ -46,6 +49,7 @@ class FakeForm1View : public Form1View {
   [[nodiscard]] std::map<std::string, std::string> texts() const { return texts_; }
 
   std::vector<ShownMessage> messages;
+  std::map<std::string, std::string> toolTips;
   std::string focused;
 
  private:

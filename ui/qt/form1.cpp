@@ -90,6 +90,7 @@ Form1::Form1(QWidget* parent)
   setFont(ControlFont());
   setFixedSize(ToPixels(kClientWidthTwips), ToPixels(kClientHeightTwips));
   buildControls();
+  ExplainInitialResults(*this);
   widget(kFirstFocus)->setFocus();
   if (const QScreen* screen = this->screen()) {
     // The frame is not known before the window manager has mapped it, so
@@ -153,6 +154,12 @@ std::string Form1::text(std::string_view control) const {
 
 void Form1::setText(std::string_view control, std::string_view text) {
   qobject_cast<QLineEdit*>(widget(control))->setText(FromUtf8(text));
+}
+
+void Form1::setToolTip(std::string_view control, std::string_view text) {
+  QWidget* box = widget(control);
+  box->setToolTip(FromUtf8(text));
+  box->setAccessibleDescription(FromUtf8(text));
 }
 
 void Form1::showMessage(std::string_view text) { presentMessage_(FromUtf8(text)); }

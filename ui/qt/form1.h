@@ -29,6 +29,7 @@ class Form1 : public QWidget, private Form1View {
 
   [[nodiscard]] std::string text(std::string_view control) const override;
   void setText(std::string_view control, std::string_view text) override;
+  void setToolTip(std::string_view control, std::string_view text) override;
   void showMessage(std::string_view text) override;
   void focus(std::string_view control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;

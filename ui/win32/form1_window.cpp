@@ -17,6 +17,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // Control ids start above IDOK and IDCANCEL, which the dialog manager sends
 // for Enter and Esc.
 constexpr int kFirstControlId = 100;
+// Wider than any line of a result's tooltip, so only the text breaks them.
+constexpr int kToolTipWidthTwips = 2 * kClientWidthTwips;
 
 std::size_t RowIndex(const ControlRow& row) { return static_cast<std::size_t>(&row - kControls.data()); }
 
@@ -105,7 +107,9 @@ Form1Window::Form1Window(HINSTANCE instance)
   RegisterWindowClass(instance, &Form1Window::Procedure);
   CreateWindowExW(0, kWindowClass, ToUtf16(kWindowTitle).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+  toolTips_.emplace(window_, instance);
   createControls(instance);
+  ExplainInitialResults(*this);
   layOut(static_cast<int>(GetDpiForWindow(window_)));
   centreOnWorkArea();
   lastFocus_ = control(kFirstFocus);
@@ -175,6 +179,7 @@ void Form1Window::layOut(int dpi) {
                  TwipsToPixels(row.width, dpi), windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     if (row.kind == ControlKind::ComboBox) FitComboField(made, height);
   }
+  toolTips_->setMaxWidth(TwipsToPixels(kToolTipWidthTwips, dpi));
   InvalidateRect(window_, nullptr, TRUE);
   DeleteObject(oldControlFont);
   DeleteObject(oldHeadingFont);
@@ -274,6 +279,10 @@ std::string Form1Window::text(std::string_view control) const { return ControlTe
 
 void Form1Window::setText(std::string_view control, std::string_view text) {
   SetWindowTextW(this->control(control), ToUtf16(text).c_str());
+}
+
+void Form1Window::setToolTip(std::string_view control, std::string_view text) {
+  toolTips_->set(this->control(control), text);
 }
 
 void Form1Window::showMessage(std::string_view text) { presentMessage_(text); }

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ui/form1_view.h"
 #include "ui/layout.h"
+#include "ui/win32/tool_tips.h"
 
 namespace kargomer::ui::win32 {
 
@@ -31,6 +33,9 @@ class Form1Window final : private Form1View {
   // A control by its name in the layout table.
   [[nodiscard]] HWND control(std::string_view name) const;
 
+  // The tooltip control of the result boxes.
+  [[nodiscard]] HWND toolTips() const { return toolTips_->handle(); }
+
   // Tests replace the message box with a presenter of their own.
   void setMessagePresenter(MessagePresenter presenter);
 
@@ -45,6 +50,7 @@ class Form1Window final : private Form1View {
 
   [[nodiscard]] std::string text(std::string_view control) const override;
   void setText(std::string_view control, std::string_view text) override;
+  void setToolTip(std::string_view control, std::string_view text) override;
   void showMessage(std::string_view text) override;
   void focus(std::string_view control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
@@ -53,7 +59,8 @@ class Form1Window final : private Form1View {
   std::array<HWND, kControls.size()> controls_{};
   HFONT controlFont_ = nullptr;
   HFONT headingFont_ = nullptr;
-  HWND lastFocus_ = nullptr;  // given back when the window is activated again
+  std::optional<ToolTips> toolTips_;  // made once the window is
+  HWND lastFocus_ = nullptr;          // given back when the window is activated again
   MessagePresenter presentMessage_;
 };
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "tests/ui/qt/form1_fixture.h"
@@ -118,6 +119,54 @@ class CommandsTest : public QObject {
     QVERIFY(fixture.messages.back().text.startsWith(QString::fromUtf8("«")));
     QCOMPARE(Snapshot(fixture).texts, before.texts);
     QTEST(QApplication::focusWidget()->objectName(), "focused");
+  }
+
+  void resultTipsFollowACalculateAndStayAfterAFailure() {
+    Form1Fixture fixture;
+    QLineEdit* pipeCount = fixture.lineEdit("Text4");
+    QLineEdit* tonnage = fixture.lineEdit("Text5");
+    const auto expectTips = [&](const QString& pipeCountTip, const QString& tonnageTip) {
+      QCOMPARE(pipeCount->toolTip(), pipeCountTip);
+      QCOMPARE(tonnage->toolTip(), tonnageTip);
+      // Screen readers read the same.
+      QCOMPARE(pipeCount->accessibleDescription(), pipeCountTip);
+      QCOMPARE(tonnage->accessibleDescription(), tonnageTip);
+    };
+    const QString section = QString::fromUtf8("Ограничение: сечение вагона");
+    const QString initialMass = QString::fromUtf8("Масса груза: %1 т\nМасса одной трубы: %2 кг")
+                                    .arg(Regional("32.911"), Regional("181.8"));
+    expectTips(section, initialMass);
+
+    fixture.setEntries("57", Regional("3.5"), "6");
+    fixture.clickCalculate();
+    const QString capped = QString::fromUtf8("Ограничение: грузоподъемность вагона, 69 т");
+    const QString cappedMass = QString::fromUtf8("Масса груза: %1 т\nМасса одной трубы: %2 кг")
+                                   .arg(Regional("68.985"), Regional("27.8"));
+    expectTips(capped, cappedMass);
+
+    // Typing into a result box, then a failing entry, changes no tip.
+    pipeCount->setText("typed over");
+    fixture.setEntries("abc", "6", "8");
+    fixture.clickCalculate();
+    QCOMPARE(fixture.messages.size(), std::size_t(1));
+    expectTips(capped, cappedMass);
+
+    // A pipe that weighs nothing has no mass to tell.
+    fixture.setEntries("159", "6", "0");
+    fixture.clickCalculate();
+    QVERIFY(pipeCount->toolTip().startsWith(section + "\n"));
+    expectTips(pipeCount->toolTip(), QString());
+  }
+
+  void pointingAtAResultShowsItsTip() {
+    Form1Fixture fixture;
+    QLineEdit* tonnage = fixture.lineEdit("Text5");
+    const QPoint inside = tonnage->rect().center();
+    QHelpEvent event(QEvent::ToolTip, inside, tonnage->mapToGlobal(inside));
+    QApplication::sendEvent(tonnage, &event);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tonnage->toolTip());
+    QToolTip::hideText();
   }
 
   void keyboardPressesOnlyTheFocusedButton() {

@@ -1,8 +1,11 @@
 // The Win32 window driven by the keyboard: the focus order, typing into the
-// combo boxes, pressing the buttons; the user's regional separators; and
-// the real message box.
+// combo boxes, pressing the buttons; the user's regional separators;
+// the real message box; and the result boxes' tooltips.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -117,6 +120,59 @@ TEST_F(Form1Input, NumbersAreReadWithTheUsersSeparators) {
   press(VK_SPACE);
   ASSERT_EQ(messages.size(), 1U);
   EXPECT_NE(messages.front().find(std::string("«") + format.decimalSeparator + "»"), std::string::npos);
+}
+
+// The text a control's tooltip shows, as the tooltip control holds it;
+// empty where the control has none.
+std::string ToolTipText(HWND toolTips, HWND owner, HWND control) {
+  std::wstring text(512, L'\0');
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text.data();
+  SendMessageW(toolTips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  text.resize(text.find(L'\0'));
+  return ToUtf8(text);
+}
+
+TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
+  const std::string separator = UserNumberFormat().decimalSeparator;
+  const HWND toolTips = form().toolTips();
+  const auto tipOf = [&](const char* box) { return ToolTipText(toolTips, window(), control(box)); };
+  // Without a maximum width a tooltip is one line, whatever its text says.
+  EXPECT_GT(SendMessageW(toolTips, TTM_GETMAXTIPWIDTH, 0, 0), 0);
+
+  EXPECT_EQ(tipOf(kPipeCountBox), "Ограничение: сечение вагона");
+  EXPECT_EQ(tipOf(kTonnageBox),
+            "Масса груза: 32" + separator + "911 т\r\nМасса одной трубы: 181" + separator + "8 кг");
+
+  retype(kDiameterBox, "57");
+  retype(kWallBox, "3" + separator + "5");
+  retype(kLengthBox, "6");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  const std::string capped = "Ограничение: грузоподъемность вагона, 69 т";
+  const std::string cappedMass =
+      "Масса груза: 68" + separator + "985 т\r\nМасса одной трубы: 27" + separator + "8 кг";
+  EXPECT_EQ(tipOf(kPipeCountBox), capped);
+  EXPECT_EQ(tipOf(kTonnageBox), cappedMass);
+
+  retype(kPipeCountBox, "1");
+  retype(kDiameterBox, "abc");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  EXPECT_EQ(messages.size(), 1U);
+  EXPECT_EQ(tipOf(kPipeCountBox), capped);
+  EXPECT_EQ(tipOf(kTonnageBox), cappedMass);
+
+  // A pipe that weighs nothing has no tooltip to show.
+  retype(kDiameterBox, "159");
+  retype(kLengthBox, "0");
+  SetFocus(control(kCalculateButton));
+  press(VK_SPACE);
+  EXPECT_EQ(tipOf(kTonnageBox), "");
+  EXPECT_EQ(SendMessageW(toolTips, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 // What the real message box shows, read while it is up, then dismissed

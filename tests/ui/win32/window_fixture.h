@@ -58,6 +58,7 @@ class WindowFixture : public ::testing::Test {
     pump();
   }
 
+  [[nodiscard]] const Form1Window& form() const { return *form_; }
   [[nodiscard]] HWND window() const { return form_->handle(); }
   [[nodiscard]] HWND control(std::string_view name) const { return form_->control(name); }
 

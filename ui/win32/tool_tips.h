@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace kargomer::ui::win32 {
+
+// One tooltip control for the controls of a window: each control given a
+// text shows it, on as many lines as the text has, while the mouse rests on
+// it. Destroyed with its owner.
+class ToolTips {
+ public:
+  ToolTips(HWND owner, HINSTANCE instance);
+  ToolTips(const ToolTips&) = delete;
+  ToolTips& operator=(const ToolTips&) = delete;
+  ~ToolTips() = default;
+
+  [[nodiscard]] HWND handle() const { return window_; }
+
+  // UTF-8, lines separated by "\n"; an empty text takes the tip away.
+  void set(HWND control, std::string_view text);
+
+  // Lines are broken only where the text breaks them, as long as none is
+  // wider than this.
+  void setMaxWidth(int pixels);
+
+ private:
+  HWND owner_;
+  HWND window_;
+};
+
+}  // namespace kargomer::ui::win32

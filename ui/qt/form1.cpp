@@ -89,6 +89,8 @@ Form1::Form1(QWidget* parent)
   setWindowTitle(FromUtf8(kWindowTitle));
   setFont(ControlFont());
   setFixedSize(ToPixels(kClientWidthTwips), ToPixels(kClientHeightTwips));
+  // A result's tooltip answers a glance, also while another window is active.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   buildControls();
   ExplainInitialResults(*this);
   widget(kFirstFocus)->setFocus();

@@ -52,6 +52,12 @@ class Commands : public ::testing::TestWithParam<NumberFormat> {
     view.setText(kWallBox, regional(wall));
     view.setText(kLengthBox, regional(length));
   }
+  void enter(const std::string& diameter, const std::string& wall, const std::string& length,
+             const std::string& metal, const std::string& wagon) {
+    enter(diameter, wall, length);
+    view.setText(kMetalBox, metal);
+    view.setText(kWagonBox, wagon);
+  }
 
   FakeForm1View view;
 };
@@ -121,9 +127,7 @@ TEST_P(Commands, ResultTipsTellTheBindingLimitAndTheMass) {
   };
   for (const TipCase& row : cases) {
     SCOPED_TRACE(row.name);
-    enter(row.diameter, row.wall, row.length);
-    view.setText(kMetalBox, row.metal);
-    view.setText(kWagonBox, row.wagon);
+    enter(row.diameter, row.wall, row.length, row.metal, row.wagon);
     Calculate(view);
     EXPECT_EQ(view.toolTips.at(kPipeCountBox), regionalMarks(row.pipeCountTip));
     EXPECT_EQ(view.toolTips.at(kTonnageBox), regionalMarks(row.tonnageTip));

@@ -140,6 +140,10 @@ TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   const std::string separator = UserNumberFormat().decimalSeparator;
   const HWND toolTips = form().toolTips();
   const auto tipOf = [&](const char* box) { return ToolTipText(toolTips, window(), control(box)); };
+  const auto calculate = [&] {
+    SetFocus(control(kCalculateButton));
+    press(VK_SPACE);
+  };
   // Without a maximum width a tooltip is one line, whatever its text says.
   EXPECT_GT(SendMessageW(toolTips, TTM_GETMAXTIPWIDTH, 0, 0), 0);
 
@@ -150,8 +154,7 @@ TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   retype(kDiameterBox, "57");
   retype(kWallBox, "3" + separator + "5");
   retype(kLengthBox, "6");
-  SetFocus(control(kCalculateButton));
-  press(VK_SPACE);
+  calculate();
   const std::string capped = "Ограничение: грузоподъемность вагона, 69 т";
   const std::string cappedMass =
       "Масса груза: 68" + separator + "985 т\r\nМасса одной трубы: 27" + separator + "8 кг";
@@ -160,8 +163,7 @@ TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
 
   retype(kPipeCountBox, "1");
   retype(kDiameterBox, "abc");
-  SetFocus(control(kCalculateButton));
-  press(VK_SPACE);
+  calculate();
   EXPECT_EQ(messages.size(), 1U);
   EXPECT_EQ(tipOf(kPipeCountBox), capped);
   EXPECT_EQ(tipOf(kTonnageBox), cappedMass);
@@ -169,8 +171,7 @@ TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   // A pipe that weighs nothing has no tooltip to show.
   retype(kDiameterBox, "159");
   retype(kLengthBox, "0");
-  SetFocus(control(kCalculateButton));
-  press(VK_SPACE);
+  calculate();
   EXPECT_EQ(tipOf(kTonnageBox), "");
   EXPECT_EQ(SendMessageW(toolTips, TTM_GETTOOLCOUNT, 0, 0), 1);
 }

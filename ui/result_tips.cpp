@@ -25,8 +25,9 @@ std::string FormatDecimal(double value, int decimals, const NumberFormat& format
 }
 
 std::string LimitTip(const LoadBreakdown& breakdown, const NumberFormat& format) {
-  if (breakdown.capped)
+  if (breakdown.capped) {
     return "Ограничение: грузоподъемность вагона, " + FormatWhole(breakdown.capacity) + " т";
+  }
   std::string tip = "Ограничение: сечение вагона";
   if (breakdown.twoRows) {
     tip += "\nТрубы короче " + FormatDecimal(kTwoRowLimit, kTwoRowLimitDecimals, format) +

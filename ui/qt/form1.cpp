@@ -79,6 +79,12 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent) {
   return nullptr;
 }
 
+// Screen readers read a box's tooltip as its description.
+void ShowToolTip(QWidget* box, const QString& tip) {
+  box->setToolTip(tip);
+  box->setAccessibleDescription(tip);
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -159,9 +165,7 @@ void Form1::setText(std::string_view control, std::string_view text) {
 }
 
 void Form1::setToolTip(std::string_view control, std::string_view text) {
-  QWidget* box = widget(control);
-  box->setToolTip(FromUtf8(text));
-  box->setAccessibleDescription(FromUtf8(text));
+  ShowToolTip(widget(control), FromUtf8(text));
 }
 
 void Form1::showMessage(std::string_view text) { presentMessage_(FromUtf8(text)); }

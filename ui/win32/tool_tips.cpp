@@ -20,17 +20,6 @@ std::wstring WindowsLines(std::string_view text) {
   return lines;
 }
 
-// The tool that stands for a whole control, subclassed so that the tooltip
-// sees the mouse over it without the window relaying anything.
-TOOLINFOW ToolOf(HWND owner, HWND control) {
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = owner;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  return tool;
-}
-
 }  // namespace
 
 ToolTips::ToolTips(HWND owner, HINSTANCE instance) : owner_(owner) {
@@ -43,7 +32,13 @@ ToolTips::ToolTips(HWND owner, HINSTANCE instance) : owner_(owner) {
 }
 
 void ToolTips::set(HWND control, std::string_view text) {
-  TOOLINFOW tool = ToolOf(owner_, control);
+  // The tool stands for the whole control, subclassed so that the tooltip
+  // sees the mouse over it without the window relaying anything.
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = owner_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
   SendMessageW(window_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   if (text.empty()) return;
   std::wstring lines = WindowsLines(text);

@@ -12,6 +12,9 @@
 # from its shortcut and finds its window, and uninstalls silently, which
 # must leave the prefix's files and registry as they were before.
 #
+# With KARGOMER_WINDOWS_SCREENSHOT=PATH, the screen with each started
+# program's window is saved as PATH.<prefix>.png, to look at.
+#
 # Everything runs on one Xvfb and in Wine prefixes under a temporary folder;
 # on exit the script ends their Wine servers and that X server, and nothing
 # else.
@@ -45,10 +48,9 @@ readonly window_timeout_s=20
 readonly uninstall_timeout_s=30
 
 fail() {
-  # What Wine said, less Debian's notice that no 32-bit Wine is installed.
   if [ -s "${wine_log:-}" ]; then
     echo "-- Wine's messages:" >&2
-    grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' -e 'apt-get install wine32' "$wine_log" | tail -n 20 >&2 || true
+    tail -n 20 "$wine_log" >&2
   fi
   echo "check-windows: FAILED: $*" >&2
   exit 1

@@ -147,10 +147,10 @@ setup="kargomer-$version-setup.exe"
 [ -f "$setup" ] || fail "package.sh windows made no $setup"
 
 # Checks the zip of one processor, $1 (x64 or x86), and its exe, built for
-# the mingw-w64 target $2, of the objdump format $3; unpacks it into
-# $tmp/zip-$1.
+# the mingw-w64 target $2, of the objdump format $3, whose manifest names
+# the processor $4; unpacks it into $tmp/zip-$1.
 check_zip() {
-  local arch="$1" target="$2" format="$3"
+  local arch="$1" target="$2" format="$3" manifest_processor="$4"
   local zip="kargomer-$version-windows-$arch.zip"
   [ -f "$zip" ] || fail "package.sh windows made no $zip"
   echo "== $zip: files and README.txt"
@@ -184,12 +184,18 @@ check_zip() {
   grep -q "file format $format" <<<"$headers" || fail "the $exe of $zip is not $format"
   grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "the $exe of $zip is not a GUI-subsystem program"
   scripts/check-win7-imports.sh "$target" "$baseline" "$shipped" || fail "the $exe of $zip would not start on Windows 7"
+  # Windows starts a program whose manifest names another processor, for
+  # itself or for the common controls, nowhere (Wine does).
+  local named
+  named="$(grep -ao 'processorArchitecture="[^"]*"' "$shipped" | sort -u)"
+  [ "$named" = "processorArchitecture=\"$manifest_processor\"" ] ||
+    fail "the manifest of the $exe of $zip names '${named//$'\n'/ }', not $manifest_processor alone"
   size="$(stat -c %s "$shipped")"
   [ "$size" -lt "$max_exe_bytes" ] || fail "the $exe of $zip is $size bytes, not under $max_exe_bytes"
-  echo "$size bytes"
+  echo "$size bytes, its manifest for $manifest_processor"
 }
-check_zip x64 x86_64-w64-mingw32 pei-x86-64
-check_zip x86 i686-w64-mingw32 pei-i386
+check_zip x64 x86_64-w64-mingw32 pei-x86-64 amd64
+check_zip x86 i686-w64-mingw32 pei-i386 x86
 # It must run on 32-bit Windows too.
 [[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
 
@@ -384,8 +390,7 @@ uninstall_to() {
 # $4, if given, runs first, and must leave nothing either.
 round_trip() {
   local program="$1" make_older="$2" older="$3" first="${4:-}"
-  echo "-- the prefix before the setup"
-  wine_run cmd /c exit
+  echo "-- the prefix before the setup: $(wine_run cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
   snapshot "$tmp/before"
   echo "$(wc -l <"$tmp/before.files") files, $(grep -c '^\[' "$tmp/before.hklm") + $(grep -c '^\[' "$tmp/before.hkcu") registry keys"
   [ -z "$first" ] || "$first"

@@ -2,10 +2,11 @@
 # Installs what is missing, builds a release into build-pkg/ and makes the
 # Debian package kargomer_<version>_<arch>.deb in this folder.
 #
-# ./package.sh windows instead cross-builds the Windows program (the
-# windows preset, into build-windows/) and makes here the zip
-# kargomer-<version>-windows-x64.zip and the setup
-# kargomer-<version>-setup-x64.exe (cmake/WindowsPackages.cmake).
+# ./package.sh windows instead cross-builds the Windows program for x86 and
+# x64 (the windows-x86 and windows presets, into build-windows-x86/ and
+# build-windows/) and makes here the zips kargomer-<version>-windows-x86.zip
+# and kargomer-<version>-windows-x64.zip and the one setup with both
+# programs, kargomer-<version>-setup.exe (cmake/WindowsPackages.cmake).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -16,14 +17,21 @@ case "${1:-}" in
     ensure_packages "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
     options=()
     [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
-    cmake --preset windows "${options[@]}"
-    cmake --build --preset windows --target windows_packages
+    # x86 first: the x64 build's setup carries its program too.
+    for preset in windows-x86 windows; do
+      cmake --preset "$preset" "${options[@]}"
+      cmake --build --preset "$preset" --target windows_packages
+    done
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
-    packages=("kargomer-$version-windows-x64.zip" "kargomer-$version-setup-x64.exe")
-    # One pair here at a time, so that ./kargomer-*.zip names just this one.
-    rm -f kargomer-*-windows-x64.zip kargomer-*-setup-x64.exe
-    cp "${packages[@]/#/build-windows/}" .
-    ls "${packages[@]}"
+    packages=(
+      "build-windows-x86/kargomer-$version-windows-x86.zip"
+      "build-windows/kargomer-$version-windows-x64.zip"
+      "build-windows/kargomer-$version-setup.exe"
+    )
+    # One set here at a time, so that ./kargomer-*.zip names just these.
+    rm -f kargomer-*-windows-x64.zip kargomer-*-windows-x86.zip kargomer-*-setup.exe kargomer-*-setup-x64.exe
+    cp "${packages[@]}" .
+    ls "${packages[@]##*/}"
     exit 0
     ;;
   *)

@@ -1,17 +1,22 @@
 # The Windows packages, made by the target windows_packages in the build
 # directory (./package.sh windows copies them out):
-#   kargomer-<version>-windows-x64.zip   the program and a README, to unpack
-#   kargomer-<version>-setup-x64.exe     the NSIS setup, for all users
-# Both carry the program as `cmake --install --strip` lays it out, so the
+#   kargomer-<version>-windows-x64.zip   the program and a README, to unpack,
+#   kargomer-<version>-windows-x86.zip   in each build of its processor;
+#   kargomer-<version>-setup.exe         the NSIS setup, for all users, with
+#                                        both programs: made by the x64
+#                                        build, from the x86 build's program
+#                                        in KARGOMER_X86_BUILD_DIR, which is
+#                                        to be made first.
+# They carry the program as `cmake --install --strip` lays it out, so the
 # install rules stay the one list of what the program is.
 find_program(KARGOMER_MAKENSIS makensis REQUIRED)
 find_program(KARGOMER_ZIP zip REQUIRED)
 
 set(windows_dir ${CMAKE_BINARY_DIR}/windows)
+set(staged_exe_path windows/staging/kargomer.exe)
 set(staging ${windows_dir}/staging)
-set(staged_exe ${staging}/kargomer.exe)
-set(KARGOMER_ZIP_FILE ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-windows-x64.zip)
-set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup-x64.exe)
+set(staged_exe ${CMAKE_BINARY_DIR}/${staged_exe_path})
+set(KARGOMER_ZIP_FILE ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-windows-${KARGOMER_WINDOWS_ARCHITECTURE}.zip)
 
 # strip writes the time into the PE header unless SOURCE_DATE_EPOCH gives
 # one: none (0), so that the same sources make the same exe and zip.
@@ -47,6 +52,7 @@ endfunction()
 # The licence's notice goes with every copy: at the end of the README, and
 # on a page of the setup.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE KARGOMER_LICENSE)
+math(EXPR KARGOMER_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 file(READ ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in readme_template)
 string(CONFIGURE "${readme_template}" readme_text @ONLY)
 set(readme ${windows_dir}/README.txt)
@@ -58,8 +64,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 # The program carries mingw-w64's runtime (its C runtime parts and
 # winpthreads), linked in; their licences ask that their notices go with
-# every copy. Debian's copyright file of that runtime holds them all.
-set(KARGOMER_RUNTIME_NOTICES /usr/share/doc/mingw-w64-x86-64-dev/copyright
+# every copy. Debian's copyright file of that runtime holds them all (the
+# same for x64 and x86).
+string(REPLACE "_" "-" runtime_processor ${CMAKE_SYSTEM_PROCESSOR})
+set(KARGOMER_RUNTIME_NOTICES /usr/share/doc/mingw-w64-${runtime_processor}-dev/copyright
   CACHE FILEPATH "The licence notices of the mingw-w64 runtime linked into the program")
 if(NOT EXISTS ${KARGOMER_RUNTIME_NOTICES})
   message(FATAL_ERROR "No mingw-w64 runtime notices at ${KARGOMER_RUNTIME_NOTICES}")
@@ -92,14 +100,23 @@ add_custom_command(
   COMMENT "Making ${KARGOMER_ZIP_FILE}"
   VERBATIM)
 
-set(KARGOMER_SETUP_EXE ${staged_exe})
-set(nsi ${windows_dir}/kargomer.nsi)
-configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
-add_custom_command(
-  OUTPUT ${KARGOMER_SETUP}
-  COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
-  DEPENDS ${nsi} ${staged_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE} ${KARGOMER_SETUP_NOTICES}
-  COMMENT "Making ${KARGOMER_SETUP}"
-  VERBATIM)
+set(packages ${KARGOMER_ZIP_FILE})
+if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
+  set(KARGOMER_X86_BUILD_DIR ${PROJECT_SOURCE_DIR}/build-windows-x86
+    CACHE PATH "The x86 build whose program the setup carries (its windows_packages made first)")
+  set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup.exe)
+  set(KARGOMER_SETUP_X64_EXE ${staged_exe})
+  set(KARGOMER_SETUP_X86_EXE ${KARGOMER_X86_BUILD_DIR}/${staged_exe_path})
+  set(nsi ${windows_dir}/kargomer.nsi)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
+  add_custom_command(
+    OUTPUT ${KARGOMER_SETUP}
+    COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
+    DEPENDS ${nsi} ${KARGOMER_SETUP_X64_EXE} ${KARGOMER_SETUP_X86_EXE} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE}
+            ${KARGOMER_SETUP_NOTICES}
+    COMMENT "Making ${KARGOMER_SETUP}"
+    VERBATIM)
+  list(APPEND packages ${KARGOMER_SETUP})
+endif()
 
-add_custom_target(windows_packages DEPENDS ${KARGOMER_ZIP_FILE} ${KARGOMER_SETUP})
+add_custom_target(windows_packages DEPENDS ${packages})

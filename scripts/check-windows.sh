@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# The Windows program: cross-builds it and runs its suites under Wine,
-# checks that the exe imports only Windows' own DLLs and stays small, makes
-# both packages with ./package.sh windows and checks the zip. Then, in the
-# suites' Wine prefix, installs the setup silently (an older version first,
-# this one over it, and this one again), checks the installed files, the
-# Start-menu shortcut and the entry in Settings -> Apps, starts the program
+# The Windows program, x64 and x86: cross-builds each and runs its suites
+# under Wine (x86 under 32-bit Wine), checks that each exe imports only what
+# Windows 7 has and stays small, makes the packages with ./package.sh
+# windows and checks both zips. Then installs the one setup silently in a
+# 64-bit and in a 32-bit Wine prefix: in the 64-bit one over the released
+# 1.0.0, which its own 64-bit setup installs first; in the 32-bit one over
+# an older version of this setup, after it has refused an older Windows.
+# Over it once more, each time checking that the right program is
+# installed, with its Start-menu shortcut and its entry in Settings -> Apps
+# in the registry view of the prefix's own Windows; then starts the program
 # from its shortcut and finds its window, and uninstalls silently, which
 # must leave the prefix's files and registry as they were before.
+#
+# With KARGOMER_WINDOWS_SCREENSHOT=PATH, the screen with each started
+# program's window is saved as PATH.<prefix>.png, to look at.
 #
 # Everything runs on one Xvfb and in Wine prefixes under a temporary folder;
 # on exit the script ends their Wine servers and that X server, and nothing
@@ -21,39 +28,41 @@ source scripts/packages.sh
 readonly name='Каргомер'
 readonly install_dir='C:\Program Files\Kargomer'
 readonly uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kargomer'
+# Where a 32-bit program would go on 64-bit Windows, which this one must not.
+readonly install_dir_x86_on_x64='C:\Program Files (x86)\Kargomer'
+readonly uninstall_key_x86_on_x64='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Kargomer'
 readonly exe=kargomer.exe
 readonly uninstaller=uninstall.exe
 readonly notices=THIRD-PARTY-NOTICES.txt
 readonly shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Каргомер.lnk'
+# The released version whose 64-bit setup the new one replaces: the commit
+# of its release, from which its setup script is taken.
+readonly released_version=1.0.0
+readonly released_commit=c105b80f9368e0689b8923835544925b3dd7d840
 # An installed version that the newer one replaces: older than any release.
 readonly older_version=0.0.0
-# The program runs alone: its C++ runtime is linked in, and what it imports
-# comes with every Windows (names in lower case).
-readonly windows_dlls=(
-  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll
-  ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
-)
+# What the setup says when Windows is too old: ERROR_OLD_WIN_VERSION.
+readonly old_windows_status=1150
 readonly max_exe_bytes=2500000
 readonly window_timeout_s=20
 readonly uninstall_timeout_s=30
 
 fail() {
-  # What Wine said, less Debian's notice that no 32-bit Wine is installed.
   if [ -s "${wine_log:-}" ]; then
     echo "-- Wine's messages:" >&2
-    grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' -e 'apt-get install wine32' "$wine_log" | tail -n 20 >&2 || true
+    tail -n 20 "$wine_log" >&2
   fi
   echo "check-windows: FAILED: $*" >&2
   exit 1
 }
 
-ensure_packages "${KARGOMER_WINDOWS_PACKAGES[@]}"
+ensure_windows_packages
 
 tmp="$(mktemp -d)"
 xvfb_pid=
 cleanup() {
   local prefix
-  for prefix in "$tmp"/wine-dpi*; do
+  for prefix in "$tmp"/wine*-dpi*; do
     [ -d "$prefix" ] || continue
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
@@ -73,10 +82,30 @@ export WINEDEBUG=-all
 # Cyrillic name needs UTF-8, and C.UTF-8 is there on every Debian.
 export LC_ALL=C.UTF-8
 wine_log="$tmp/wine.log"
-wine_run() {
-  scripts/wine-run.sh "$@" 2>>"$wine_log"
+# The prefix that the round trips below run in, set by use_prefix.
+wine_options=()
+drive_c=
+reg_view=()
+use_prefix() {
+  case "$1" in
+    win64)
+      wine_options=()
+      drive_c="$KARGOMER_WINEPREFIX-dpi96/drive_c"
+      # With wine32 installed, `wine reg` is the 32-bit reg.exe, which sees
+      # the 32-bit view of the registry: the program's entry is in the
+      # 64-bit one.
+      reg_view=(/reg:64)
+      ;;
+    win32)
+      wine_options=(--win32)
+      drive_c="$KARGOMER_WINEPREFIX-win32-dpi96/drive_c"
+      reg_view=()
+      ;;
+  esac
 }
-drive_c="$KARGOMER_WINEPREFIX-dpi96/drive_c"
+wine_run() {
+  scripts/wine-run.sh "${wine_options[@]}" "$@" 2>>"$wine_log"
+}
 # C:\ in the prefix, seen from here.
 unix_path() {
   local path="${1#C:\\}"
@@ -96,64 +125,86 @@ DISPLAY=":$(cat "$tmp/display")"
 export DISPLAY
 echo "DISPLAY=$DISPLAY"
 
-echo "== cmake --preset windows && cmake --build --preset windows"
 options=()
 [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
-cmake --preset windows "${options[@]}" >/dev/null
-cmake --build --preset windows
-
-echo "== ctest --preset windows (under Wine)"
-ctest --preset windows || fail "the Windows suites fail under Wine"
+for preset in windows windows-x86; do
+  echo "== cmake --preset $preset && cmake --build --preset $preset"
+  cmake --preset "$preset" "${options[@]}" >/dev/null
+  cmake --build --preset "$preset"
+  echo "== ctest --preset $preset (under Wine)"
+  ctest --preset "$preset" || fail "the $preset suites fail under Wine"
+done
 
 echo "== ./package.sh windows"
 ./package.sh windows
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
 [ -n "$version" ] || fail "no project version in build-windows/CMakeCache.txt"
+baseline="$(sed -n 's/^KARGOMER_WINDOWS_BASELINE:INTERNAL=//p' build-windows/CMakeCache.txt)"
+[ -n "$baseline" ] || fail "no KARGOMER_WINDOWS_BASELINE in build-windows/CMakeCache.txt"
 publisher="$(sed -n 's/^set(KARGOMER_PUBLISHER "\(.*\)")$/\1/p' CMakeLists.txt)"
 [ -n "$publisher" ] || fail "no KARGOMER_PUBLISHER in CMakeLists.txt"
-zip="kargomer-$version-windows-x64.zip"
-setup="kargomer-$version-setup-x64.exe"
-[ -f "$zip" ] || fail "package.sh windows made no $zip"
+setup="kargomer-$version-setup.exe"
 [ -f "$setup" ] || fail "package.sh windows made no $setup"
 
-echo "== $zip: files and README.txt"
-unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
-files="$(unzip -Z1 "$zip")"
-[ "$files" = "$(printf '%s\n' "$exe" README.txt "$notices")" ] ||
-  fail "$zip holds '${files//$'\n'/ }', not $exe, README.txt and $notices"
-unzip -q "$zip" -d "$tmp/zip"
-grep -q winpthreads "$tmp/zip/$notices" || fail "$notices does not name winpthreads, which the program carries"
-readme="$tmp/zip/README.txt"
-# Notepad takes UTF-8 only with a BOM, and wants CRLF.
-[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt does not begin with a UTF-8 BOM"
-iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
-! grep -q $'[^\r]$' "$readme" || fail "README.txt has lines that do not end in CRLF"
-grep -q "^.*$name $version"$'\r$' "$readme" || fail "README.txt does not name $name $version"
-tr -d '\r' <"$readme" | tail -n "$(wc -l <LICENSE)" | diff - LICENSE >/dev/null ||
-  fail "README.txt does not end with the licence in LICENSE"
-echo "${files//$'\n'/ }, README.txt in UTF-8 with BOM and CRLF, the licence at its end"
+# Checks the zip of one processor, $1 (x64 or x86), and its exe, built for
+# the mingw-w64 target $2, of the objdump format $3, whose manifest names
+# the processor $4; unpacks it into $tmp/zip-$1.
+check_zip() {
+  local arch="$1" target="$2" format="$3" manifest_processor="$4"
+  local zip="kargomer-$version-windows-$arch.zip"
+  [ -f "$zip" ] || fail "package.sh windows made no $zip"
+  echo "== $zip: files and README.txt"
+  unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
+  local files
+  files="$(unzip -Z1 "$zip")"
+  [ "$files" = "$(printf '%s\n' "$exe" README.txt "$notices")" ] ||
+    fail "$zip holds '${files//$'\n'/ }', not $exe, README.txt and $notices"
+  local unpacked="$tmp/zip-$arch"
+  unzip -q "$zip" -d "$unpacked"
+  grep -q winpthreads "$unpacked/$notices" || fail "$notices does not name winpthreads, which the program carries"
+  local readme="$unpacked/README.txt"
+  # Notepad takes UTF-8 only with a BOM, and wants CRLF.
+  [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt does not begin with a UTF-8 BOM"
+  iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
+  ! grep -q $'[^\r]$' "$readme" || fail "README.txt has lines that do not end in CRLF"
+  grep -q "^.*$name $version"$'\r$' "$readme" || fail "README.txt does not name $name $version"
+  # It tells which file to take, and which one this is.
+  local package
+  for package in "$setup" "kargomer-$version-windows-x64.zip" "kargomer-$version-windows-x86.zip"; do
+    grep -qF "$package" "$readme" || fail "README.txt does not name $package"
+  done
+  grep -qF "($arch)" "$readme" || fail "README.txt of $zip does not say it is the $arch one"
+  tr -d '\r' <"$readme" | tail -n "$(wc -l <LICENSE)" | diff - LICENSE >/dev/null ||
+    fail "README.txt does not end with the licence in LICENSE"
+  echo "${files//$'\n'/ }, README.txt in UTF-8 with BOM and CRLF, the licence at its end"
 
-echo "== $exe: format, imports, size"
-shipped_exe="$tmp/zip/$exe"
-headers="$(x86_64-w64-mingw32-objdump -p "$shipped_exe")"
-grep -q 'file format pei-x86-64' <<<"$headers" || fail "$exe is not a 64-bit Windows program"
-grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "$exe is not a GUI-subsystem program"
-imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers")"
-[ -n "$imports" ] || fail "objdump shows no imports of $exe"
-for dll in $imports; do
-  [[ " ${windows_dlls[*]} " == *" ${dll,,} "* ]] || fail "$exe imports $dll, which does not come with Windows"
-done
-size="$(stat -c %s "$shipped_exe")"
-[ "$size" -lt "$max_exe_bytes" ] || fail "$exe is $size bytes, not under $max_exe_bytes"
-echo "imports: ${imports//$'\n'/ }; $size bytes"
-[[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-x86-64'* ]] || fail "$setup is not a 64-bit program"
+  echo "== $exe ($arch): format, imports on Windows 7, size"
+  local shipped="$unpacked/$exe" headers size
+  headers="$("$target-objdump" -p "$shipped")"
+  grep -q "file format $format" <<<"$headers" || fail "the $exe of $zip is not $format"
+  grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "the $exe of $zip is not a GUI-subsystem program"
+  scripts/check-win7-imports.sh "$target" "$baseline" "$shipped" || fail "the $exe of $zip would not start on Windows 7"
+  # Windows starts a program whose manifest names another processor, for
+  # itself or for the common controls, nowhere (Wine does).
+  local named
+  named="$(grep -ao 'processorArchitecture="[^"]*"' "$shipped" | sort -u)"
+  [ "$named" = "processorArchitecture=\"$manifest_processor\"" ] ||
+    fail "the manifest of the $exe of $zip names '${named//$'\n'/ }', not $manifest_processor alone"
+  size="$(stat -c %s "$shipped")"
+  [ "$size" -lt "$max_exe_bytes" ] || fail "the $exe of $zip is $size bytes, not under $max_exe_bytes"
+  echo "$size bytes, its manifest for $manifest_processor"
+}
+check_zip x64 x86_64-w64-mingw32 pei-x86-64 amd64
+check_zip x86 i686-w64-mingw32 pei-i386 x86
+# It must run on 32-bit Windows too.
+[[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
 
 # Exports the registry key $1, all under it, as UTF-8 text into the file
 # $2; fails when there is no such key.
 export_key() {
   local file="$tmp/export.reg"
   rm -f "$file"
-  wine_run reg export "$1" "Z:${file//\//\\}" /y >/dev/null || return 1
+  wine_run reg export "$1" "Z:${file//\//\\}" /y "${reg_view[@]}" >/dev/null || return 1
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' >"$2"
 }
 # A value of the exported entry as written there: "text" or dword:0000abcd.
@@ -184,13 +235,14 @@ snapshot() {
   export_key 'HKLM\Software' "$1.hklm"
   export_key 'HKCU\Software' "$1.hkcu"
 }
-# Checks what a silent setup of the version $1 left.
+# Checks what a silent setup of the version $1 left: the program $2.
 check_installed() {
-  local expected_version="$1" installed
+  local expected_version="$1" expected_exe="$2" installed
   installed="$(cd "$(unix_path "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
   [ "$installed" = "$(printf '%s\n' "$exe" "$notices" "$uninstaller" | sort)" ] ||
     fail "$install_dir holds '${installed//$'\n'/ }', not $exe, $notices and $uninstaller"
-  cmp -s "$shipped_exe" "$(unix_path "$install_dir\\$exe")" || fail "the installed $exe is not the one in $zip"
+  cmp -s "$expected_exe" "$(unix_path "$install_dir\\$exe")" || fail "the installed $exe is not $expected_exe"
+  [ ! -e "$(unix_path "$install_dir_x86_on_x64")" ] || fail "$install_dir_x86_on_x64 is there too"
 
   local link
   link="$(unix_path "$shortcut")"
@@ -227,89 +279,165 @@ check_installed() {
   local entries
   entries="$(grep -cxF "\"DisplayName\"=\"$name\"" "$tmp/entries.reg" || true)"
   [ "$entries" = 1 ] || fail "$entries uninstall entries are named $name"
-  echo "$install_dir: ${installed//$'\n'/ }; shortcut with icon; entry $name $expected_version, $estimated KB"
+  # None in the 32-bit view of 64-bit Windows, either.
+  ! wine_run reg query "$uninstall_key_x86_on_x64" "${reg_view[@]}" >/dev/null 2>&1 ||
+    fail "there is an uninstall entry $uninstall_key_x86_on_x64 too"
+  echo "$install_dir: ${installed//$'\n'/ } (${expected_exe#"$tmp/"}); shortcut with icon; entry $name $expected_version, $estimated KB"
 }
 
-echo "== the prefix before the setup"
-wine_run cmd /c exit
-snapshot "$tmp/before"
-echo "$(wc -l <"$tmp/before.files") files, $(grep -c '^\[' "$tmp/before.hklm") + $(grep -c '^\[' "$tmp/before.hkcu") registry keys"
+# The setup script $1 made again into $3 with the version $2 and no other
+# change.
+setup_of_version() {
+  local nsi="$1" older="$2" output="$3"
+  sed -e "s/^!define VERSION .*/!define VERSION \"$older\"/" \
+    -e "s/^!define VERSION_QUAD .*/!define VERSION_QUAD \"$older.0\"/" \
+    -e "s|^OutFile .*|OutFile \"$output\"|" "$nsi" >"$output.nsi"
+  [ "$(diff "$nsi" "$output.nsi" | grep -c '^>')" = 3 ] || fail "$nsi no longer has its version and output where this check looks"
+  makensis -V2 -WX -INPUTCHARSET UTF8 "$output.nsi" || fail "makensis failed on $output.nsi"
+}
 
-echo "== an older setup, $older_version, installed silently"
-# The same script with an older version and another output.
-nsi=build-windows/windows/kargomer.nsi
-sed -e "s/^!define VERSION .*/!define VERSION \"$older_version\"/" \
-  -e "s/^!define VERSION_QUAD .*/!define VERSION_QUAD \"$older_version.0\"/" \
-  -e "s|^OutFile .*|OutFile \"$tmp/older-setup.exe\"|" "$nsi" >"$tmp/older.nsi"
-[ "$(diff "$nsi" "$tmp/older.nsi" | grep -c '^>')" = 3 ] || fail "$nsi no longer has its version and output where this check looks"
-makensis -V2 -WX -INPUTCHARSET UTF8 "$tmp/older.nsi" || fail "makensis failed on the older version"
-wine_run "$tmp/older-setup.exe" /S || fail "the older setup /S ended with status $?"
-check_installed "$older_version"
+# The released version's 64-bit setup: its script as released, filled in as
+# its build did, with this build's x64 program in place of its own.
+released_setup() {
+  local output="$1" released="$tmp/released.nsi"
+  git cat-file -e "$released_commit" 2>/dev/null || fail "no commit $released_commit of $released_version in this clone's history"
+  # makensis reads paths from the script's folder.
+  local build="$PWD/build-windows"
+  git show "$released_commit:data/windows/kargomer.nsi.in" |
+    sed -e "s|@PROJECT_VERSION@|$released_version|g" \
+      -e "s|@PROJECT_VERSION_MAJOR@.@PROJECT_VERSION_MINOR@.@PROJECT_VERSION_PATCH@|$released_version|g" \
+      -e "s|@KARGOMER_NOTICES_FILE@|$notices|g" -e "s|@KARGOMER_PUBLISHER@|$publisher|g" \
+      -e "s|@KARGOMER_SETUP@|$output|g" -e "s|@KARGOMER_ICO@|$build/app/kargomer.ico|g" \
+      -e "s|@KARGOMER_SETUP_LICENSE@|$build/windows/LICENSE.txt|g" -e "s|@KARGOMER_SETUP_EXE@|$tmp/zip-x64/$exe|g" \
+      -e "s|@KARGOMER_SETUP_NOTICES@|$build/windows/$notices|g" >"$released"
+  ! grep -n '@[A-Z_]*@' "$released" || fail "$released_version's setup script has more to fill in"
+  grep -qx 'Target amd64-unicode' "$released" || fail "$released_version's setup script is not the 64-bit one"
+  makensis -V2 -WX -INPUTCHARSET UTF8 "$released" || fail "makensis failed on $released_version's setup script"
+}
 
-echo "== $setup /S over it"
-wine_run "$setup" /S || fail "$setup /S over $older_version ended with status $?"
-check_installed "$version"
-
-echo "== $setup /S again, over itself"
-wine_run "$setup" /S || fail "$setup /S over itself ended with status $?"
-check_installed "$version"
-
-echo "== the program from its shortcut: its window"
-# start opens the shortcut as Explorer would, and need not wait for the
-# program: the program is found by its window.
-wine_run start /unix "$(unix_path "$shortcut")" || fail "start could not open the shortcut"
-window=
-for _ in $(seq $((window_timeout_s * 5))); do
-  window="$(xwininfo -root -children |
-    awk -v title="\"$name\": (\"$exe\" \"$exe\")" 'index($0, title) && !found {print $1; found = 1}')"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no window titled $name appeared within $window_timeout_s s"
-program_pid="$(xdotool getwindowpid "$window")"
-# Only a program of this check's prefix is this check's to end.
-grep -qxF "WINEPREFIX=${drive_c%/drive_c}" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
-  fail "the window $window is not of a program in this check's Wine prefix"
-xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1: /p'
-sleep 1
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its own"
-# Alt+F4 closes it as a user would.
-timeout 10 xdotool windowfocus --sync "$window" key alt+F4 || fail "xdotool could not give the window the focus and Alt+F4"
-for _ in $(seq 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-  kill "$program_pid" 2>/dev/null || true
-  fail "the program did not end on Alt+F4"
-fi
-echo "started from the shortcut, closed with Alt+F4"
-
-echo "== the uninstaller, silently, as the entry's QuietUninstallString says"
-export_key "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
-quiet="$(entry_text QuietUninstallString)"
-[[ "$quiet" =~ ^\"(.*)\"\ /S$ ]] || fail "QuietUninstallString is '$quiet'"
-wine_run "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
-# It returns at once, and its copy in Temp does the work.
-gone=false
-for _ in $(seq $((uninstall_timeout_s * 5))); do
-  if [ ! -e "$(unix_path "$install_dir")" ] && [ ! -e "$(unix_path "$shortcut")" ] &&
-    ! export_key "$uninstall_key" "$tmp/entry.reg"; then
-    gone=true
-    break
+# Starts the program from its shortcut as Explorer would, finds its window,
+# and closes it with Alt+F4 as a user would.
+start_from_shortcut() {
+  # start need not wait for the program: the program is found by its window.
+  wine_run start /unix "$(unix_path "$shortcut")" || fail "start could not open the shortcut"
+  local window=
+  for _ in $(seq $((window_timeout_s * 5))); do
+    window="$(xwininfo -root -children |
+      awk -v title="\"$name\": (\"$exe\" \"$exe\")" 'index($0, title) && !found {print $1; found = 1}')"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "no window titled $name appeared within $window_timeout_s s"
+  local program_pid
+  program_pid="$(xdotool getwindowpid "$window")"
+  # Only a program of this check's prefix is this check's to end.
+  grep -qxF "WINEPREFIX=${drive_c%/drive_c}" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
+    fail "the window $window is not of a program in this check's Wine prefix"
+  xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1: /p'
+  if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
+    import -window root "$KARGOMER_WINDOWS_SCREENSHOT.$(basename "${drive_c%/drive_c}").png"
   fi
-  sleep 0.2
-done
-[ ! -e "$(unix_path "$install_dir")" ] || fail "$install_dir is left: $(ls -A "$(unix_path "$install_dir")")"
-[ ! -e "$(unix_path "$shortcut")" ] || fail "the shortcut is left"
-[ "$gone" = true ] || fail "the uninstall entry is left"
-echo "folder, shortcut and entry are gone"
+  sleep 1
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its own"
+  timeout 10 xdotool windowfocus --sync "$window" key alt+F4 || fail "xdotool could not give the window the focus and Alt+F4"
+  for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+    fail "the program did not end on Alt+F4"
+  fi
+  echo "started from the shortcut, closed with Alt+F4"
+}
 
-echo "== the prefix after the uninstaller, against before the setup"
-snapshot "$tmp/after"
-for part in files hklm hkcu; do
-  diff -u "$tmp/before.$part" "$tmp/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
-done
-echo "the same files and registry keys as before"
+# Uninstalls silently, as the entry's QuietUninstallString says, and finds
+# nothing left against the snapshot $1.
+uninstall_to() {
+  local before="$1"
+  export_key "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
+  local quiet
+  quiet="$(entry_text QuietUninstallString)"
+  [[ "$quiet" =~ ^\"(.*)\"\ /S$ ]] || fail "QuietUninstallString is '$quiet'"
+  wine_run "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
+  # It returns at once, and its copy in Temp does the work.
+  local gone=false
+  for _ in $(seq $((uninstall_timeout_s * 5))); do
+    if [ ! -e "$(unix_path "$install_dir")" ] && [ ! -e "$(unix_path "$shortcut")" ] &&
+      ! export_key "$uninstall_key" "$tmp/entry.reg"; then
+      gone=true
+      break
+    fi
+    sleep 0.2
+  done
+  [ ! -e "$(unix_path "$install_dir")" ] || fail "$install_dir is left: $(ls -A "$(unix_path "$install_dir")")"
+  [ ! -e "$(unix_path "$shortcut")" ] || fail "the shortcut is left"
+  [ "$gone" = true ] || fail "the uninstall entry is left"
+  echo "folder, shortcut and entry are gone"
+
+  echo "-- the prefix after the uninstaller, against before the setup"
+  snapshot "$tmp/after"
+  local part
+  for part in files hklm hkcu; do
+    diff -u "$before.$part" "$tmp/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
+  done
+  echo "the same files and registry keys as before"
+}
+
+# The round trip in one prefix: the setup over an installed older one
+# (made by the function $2 as the version $3), over itself, the program
+# started, and uninstalled. The prefix's own program is $1. The function
+# $4, if given, runs first, and must leave nothing either.
+round_trip() {
+  local program="$1" make_older="$2" older="$3" first="${4:-}"
+  echo "-- the prefix before the setup: $(wine_run cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
+  snapshot "$tmp/before"
+  echo "$(wc -l <"$tmp/before.files") files, $(grep -c '^\[' "$tmp/before.hklm") + $(grep -c '^\[' "$tmp/before.hkcu") registry keys"
+  [ -z "$first" ] || "$first"
+
+  echo "-- the setup of $older, installed silently"
+  "$make_older" "$tmp/setup-$older.exe"
+  wine_run "$tmp/setup-$older.exe" /S || fail "the setup of $older /S ended with status $?"
+  check_installed "$older" "$program"
+
+  echo "-- $setup /S over it"
+  wine_run "$setup" /S || fail "$setup /S over $older ended with status $?"
+  check_installed "$version" "$program"
+
+  echo "-- $setup /S again, over itself"
+  wine_run "$setup" /S || fail "$setup /S over itself ended with status $?"
+  check_installed "$version" "$program"
+
+  echo "-- the program from its shortcut: its window"
+  start_from_shortcut
+
+  echo "-- the uninstaller, silently"
+  uninstall_to "$tmp/before"
+}
+
+older_setup() { setup_of_version build-windows/windows/kargomer.nsi "$older_version" "$1"; }
+
+echo "== 64-bit Windows: the x64 program, over the released $released_version"
+use_prefix win64
+round_trip "$tmp/zip-x64/$exe" released_setup "$released_version"
+
+# Windows older than 7 (Vista, as Wine plays it) is refused, with nothing
+# installed.
+refused_on_vista() {
+  echo "-- on Windows Vista, the setup refuses"
+  wine_run reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
+  local status=0
+  wine_run "$setup" /S || status=$?
+  wine_run reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+  # Wine passes on the status's low byte.
+  [ "$status" = $((old_windows_status % 256)) ] ||
+    fail "$setup /S on Windows Vista ended with status $status, not $old_windows_status (modulo 256)"
+  [ ! -e "$(unix_path "$install_dir")" ] || fail "$setup /S on Windows Vista made $install_dir"
+  echo "ended with status $old_windows_status (modulo 256: $status) and installed nothing"
+}
+
+echo "== 32-bit Windows: the x86 program, over an older version"
+use_prefix win32
+round_trip "$tmp/zip-x86/$exe" older_setup "$older_version" refused_on_vista
 
 echo "check-windows: passed in ${SECONDS} s"

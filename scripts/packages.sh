@@ -25,23 +25,36 @@ KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth
 # readable reports, clang-tidy and clang-format.
 KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
 
-# What ./package.sh windows needs: the mingw-w64 cross compiler (with its
-# binutils: windres, strip, objdump), GoogleTest's sources to cross-build
-# the suites, rsvg-convert and icotool for the icon, NSIS for the setup and
-# zip for the archive.
+# What ./package.sh windows needs: the mingw-w64 cross compilers for x64 and
+# x86 (with their binutils: windres, strip, objdump), GoogleTest's sources
+# to cross-build the suites, rsvg-convert and icotool for the icon, NSIS for
+# the setup and zip for the archives.
 KARGOMER_WINDOWS_BUILD_PACKAGES=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix googletest
+  cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
   librsvg2-bin icoutils nsis zip
 )
 
-# What scripts/check-windows.sh needs beyond that: Wine (wine64 runs 64-bit
-# programs without the i386 architecture), an X server for the windows,
+# What scripts/check-windows.sh needs beyond that: Wine for 64- and 32-bit
+# programs (wine32 is an i386 package), an X server for the windows,
 # xwininfo and xdotool to find and close the installed program's window,
 # and unzip.
 KARGOMER_WINDOWS_PACKAGES=(
   "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
-  wine wine64 xvfb x11-utils xdotool unzip
+  wine wine64 wine32:i386 xvfb x11-utils xdotool unzip
 )
+
+# Installs what the Windows checks need. Debian has wine32 only for the i386
+# architecture, which a machine must be told to take first; ensure_packages
+# then reads the package lists anew, since wine32 is missing.
+ensure_windows_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Adding the i386 architecture, for wine32"
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  ensure_packages "${KARGOMER_WINDOWS_PACKAGES[@]}"
+}
 
 ensure_packages() {
   local missing=()

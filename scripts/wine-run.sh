@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine: the Windows build's test emulator.
+# Runs a Windows program under Wine: the Windows builds' test emulator.
 #
-# The prefix is $KARGOMER_WINEPREFIX (build-windows/wine unless set) with
-# the screen resolution appended, -dpi96 or -dpi$KARGOMER_WINE_DPI, since
-# Wine reads the resolution once per prefix. A missing prefix is made on
-# first use. The user locale follows LC_ALL, as Wine takes it from there.
-# Windows need an X display: run the window tests under xvfb-run.
+#   scripts/wine-run.sh [--win32] PROGRAM [ARGUMENT...]
+#
+# The prefix is a 64-bit Windows, which runs 64- and 32-bit programs, or
+# with --win32 a 32-bit one (WINEARCH=win32), which runs only 32-bit ones.
+# It is $KARGOMER_WINEPREFIX (build-windows/wine unless set) with -win32 for
+# a 32-bit one and the screen resolution appended, -dpi96 or
+# -dpi$KARGOMER_WINE_DPI, since Wine reads the resolution once per prefix.
+# A missing prefix is made on first use. The user locale follows LC_ALL, as
+# Wine takes it from there. Windows need an X display: run the window tests
+# under xvfb-run.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dpi="${KARGOMER_WINE_DPI:-96}"
-export WINEPREFIX="${KARGOMER_WINEPREFIX:-$root/build-windows/wine}-dpi$dpi"
+prefix="${KARGOMER_WINEPREFIX:-$root/build-windows/wine}"
+if [ "${1:-}" = --win32 ]; then
+  shift
+  export WINEARCH=win32
+  prefix+=-win32
+else
+  export WINEARCH=win64
+fi
+export WINEPREFIX="$prefix-dpi$dpi"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts to install Wine's Mono or Gecko: nothing here uses them. And
 # no winemenubuilder, which copies a prefix's Start-menu shortcuts and file

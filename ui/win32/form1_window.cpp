@@ -102,15 +102,16 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-Form1Window::Form1Window(HINSTANCE instance)
-    : presentMessage_([this](std::string_view text) { ShowMessageBox(window_, text); }) {
+Form1Window::Form1Window(HINSTANCE instance, const DpiFunctions& dpiFunctions)
+    : dpiFunctions_(dpiFunctions),
+      presentMessage_([this](std::string_view text) { ShowMessageBox(window_, text); }) {
   RegisterWindowClass(instance, &Form1Window::Procedure);
   CreateWindowExW(0, kWindowClass, ToUtf16(kWindowTitle).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
   toolTips_.emplace(window_, instance);
   createControls(instance);
   ExplainInitialResults(*this);
-  layOut(static_cast<int>(GetDpiForWindow(window_)));
+  layOut(WindowDpi(dpiFunctions_, window_));
   centreOnWorkArea();
   lastFocus_ = control(kFirstFocus);
 }
@@ -185,7 +186,7 @@ void Form1Window::layOut(int dpi) {
   DeleteObject(oldHeadingFont);
 
   RECT frame{0, 0, TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi)};
-  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi));
+  AdjustFrame(dpiFunctions_, frame, kWindowStyle, dpi);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }

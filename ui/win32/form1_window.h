@@ -10,6 +10,7 @@
 
 #include "ui/form1_view.h"
 #include "ui/layout.h"
+#include "ui/win32/dpi_functions.h"
 #include "ui/win32/tool_tips.h"
 
 namespace kargomer::ui::win32 {
@@ -22,8 +23,9 @@ class Form1Window final : private Form1View {
   // Shows one message and returns when the user has dismissed it.
   using MessagePresenter = std::function<void(std::string_view text)>;
 
-  // Creates the window hidden, centred on the work area of its monitor.
-  explicit Form1Window(HINSTANCE instance);
+  // Creates the window hidden, centred on the work area of its monitor,
+  // laid out at the resolution the given functions find.
+  explicit Form1Window(HINSTANCE instance, const DpiFunctions& dpiFunctions = SystemDpiFunctions());
   ~Form1Window() override;
   Form1Window(const Form1Window&) = delete;
   Form1Window& operator=(const Form1Window&) = delete;
@@ -55,6 +57,7 @@ class Form1Window final : private Form1View {
   void focus(std::string_view control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
+  DpiFunctions dpiFunctions_;
   HWND window_ = nullptr;
   std::array<HWND, kControls.size()> controls_{};
   HFONT controlFont_ = nullptr;

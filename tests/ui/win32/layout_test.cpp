@@ -1,11 +1,14 @@
 // The Win32 window against its layout table at the resolution of the run:
-// the frame, every control's class, text and rectangle, and the fonts.
+// the frame, every control's class, text and rectangle, and the fonts. Each
+// is laid out as Windows 10, 8.1 and 7 find the resolution, with tables of
+// the functions each has.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "tests/ui/win32/window_fixture.h"
 #include "ui/layout.h"
@@ -47,11 +50,83 @@ Rect Actual(HWND control) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-using Form1Layout = WindowFixture;
+// Stand-ins for the newer functions, at resolutions the run's screen does
+// not have, to show which one the window takes: a window at 120 dpi, and a
+// monitor at the other of the runs' two resolutions (at which the layout
+// is known to fit).
+constexpr int kWindowDpi = 120;
 
-TEST_F(Form1Layout, WindowIsFixedTitledAndCentredAtTheRunsResolution) {
-  const int dpi = ExpectedDpi();
-  ASSERT_EQ(static_cast<int>(GetDpiForWindow(window())), dpi);
+int OtherMonitorDpi() { return ExpectedDpi() == 96 ? 192 : 96; }
+
+UINT WINAPI WindowAt120(HWND /*window*/) { return kWindowDpi; }
+
+HRESULT WINAPI MonitorAtOtherDpi(HMONITOR /*monitor*/, MONITOR_DPI_TYPE type, UINT* dpiX, UINT* dpiY) {
+  if (type != MDT_EFFECTIVE_DPI) return E_INVALIDARG;
+  *dpiX = static_cast<UINT>(OtherMonitorDpi());
+  *dpiY = *dpiX;
+  return S_OK;
+}
+
+HRESULT WINAPI MonitorUnknown(HMONITOR /*monitor*/, MONITOR_DPI_TYPE /*type*/, UINT* /*dpiX*/,
+                              UINT* /*dpiY*/) {
+  return E_FAIL;
+}
+
+// Wine has every newer function, so the first case below is the newest way.
+TEST(DpiFunctions, AreFoundWhereWindowsHasThem) {
+  const DpiFunctions& found = SystemDpiFunctions();
+  EXPECT_NE(found.getDpiForWindow, nullptr);
+  EXPECT_NE(found.adjustWindowRectExForDpi, nullptr);
+  EXPECT_NE(found.getDpiForMonitor, nullptr);
+}
+
+TEST(DpiFunctions, TheNewestOneThereGivesTheResolution) {
+  struct Case {
+    const char* windows;
+    DpiFunctions functions;
+    int dpi;
+  };
+  const Case cases[] = {
+      {"10 1607: the window's", {WindowAt120, nullptr, MonitorAtOtherDpi}, kWindowDpi},
+      {"8.1: the monitor's", {nullptr, nullptr, MonitorAtOtherDpi}, OtherMonitorDpi()},
+      {"8.1, the monitor unknown: the system's", {nullptr, nullptr, MonitorUnknown}, ExpectedDpi()},
+      {"7: the system's", {}, ExpectedDpi()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowDpi(c.functions, GetDesktopWindow()), c.dpi) << c.windows;
+}
+
+// A Windows, as the functions it has; dpi 0 is the run's resolution.
+struct WindowsCase {
+  const char* name;
+  DpiFunctions functions;
+  int dpi = 0;
+};
+
+std::vector<WindowsCase> WindowsCases() {
+  const DpiFunctions& found = SystemDpiFunctions();
+  return {
+      {"Windows10", found},
+      {"Windows81", {nullptr, nullptr, found.getDpiForMonitor}},
+      // A monitor at another resolution than the system's.
+      {"Windows81OnAMonitorOfItsOwnDpi", {nullptr, nullptr, MonitorAtOtherDpi}, OtherMonitorDpi()},
+      {"Windows7", {}},
+  };
+}
+
+class Form1Layout : public WindowFixture, public ::testing::WithParamInterface<WindowsCase> {
+ protected:
+  Form1Layout() : WindowFixture(GetParam().functions) {}
+
+  // The resolution the window is to be laid out at.
+  static int Dpi() { return GetParam().dpi != 0 ? GetParam().dpi : ExpectedDpi(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, Form1Layout, ::testing::ValuesIn(WindowsCases()),
+                         [](const ::testing::TestParamInfo<WindowsCase>& info) { return info.param.name; });
+
+TEST_P(Form1Layout, WindowIsFixedTitledAndCentredAtTheRunsResolution) {
+  const int dpi = Dpi();
+  ASSERT_EQ(WindowDpi(SystemDpiFunctions(), window()), ExpectedDpi());
   RECT client{};
   GetClientRect(window(), &client);
   EXPECT_EQ(client.right, TwipsToPixels(kClientWidthTwips, dpi));
@@ -75,8 +150,8 @@ TEST_F(Form1Layout, WindowIsFixedTitledAndCentredAtTheRunsResolution) {
   EXPECT_LE(std::abs((frame.top + frame.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom)), 1);
 }
 
-TEST_F(Form1Layout, ControlsStandAsDesigned) {
-  const int dpi = ExpectedDpi();
+TEST_P(Form1Layout, ControlsStandAsDesigned) {
+  const int dpi = Dpi();
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
     const HWND made = control(row.name);
@@ -108,7 +183,7 @@ TEST_F(Form1Layout, ControlsStandAsDesigned) {
 }
 
 // Screen readers name a box by the label made just before it.
-TEST_F(Form1Layout, EveryBoxComesRightAfterItsCaption) {
+TEST_P(Form1Layout, EveryBoxComesRightAfterItsCaption) {
   for (const ControlRow& row : kControls) {
     if (row.caption == nullptr) continue;
     SCOPED_TRACE(row.name);
@@ -118,8 +193,8 @@ TEST_F(Form1Layout, EveryBoxComesRightAfterItsCaption) {
 
 // Moved to a monitor of another resolution, the window lays itself out
 // again in twips at the new one, font included.
-TEST_F(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
-  const int dpi = ExpectedDpi() * 3 / 2;
+TEST_P(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
+  const int dpi = Dpi() * 3 / 2;
   RECT suggested{};
   GetWindowRect(window(), &suggested);
   SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
@@ -133,7 +208,7 @@ TEST_F(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
   EXPECT_EQ(logical.lfHeight, -std::lround(kDesignedPointSize * dpi / kPointsPerInch));
 }
 
-TEST_F(Form1Layout, ComboListsAreFixedAndInOrder) {
+TEST_P(Form1Layout, ComboListsAreFixedAndInOrder) {
   for (const char* name : {kMetalBox, kWagonBox}) {
     SCOPED_TRACE(name);
     const HWND combo = control(name);
@@ -147,8 +222,8 @@ TEST_F(Form1Layout, ComboListsAreFixedAndInOrder) {
   }
 }
 
-TEST_F(Form1Layout, FontsAreTheDesignedFaceAndSize) {
-  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * ExpectedDpi() / kPointsPerInch));
+TEST_P(Form1Layout, FontsAreTheDesignedFaceAndSize) {
+  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * Dpi() / kPointsPerInch));
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(control(row.name), WM_GETFONT, 0, 0));
@@ -182,7 +257,7 @@ SIZE TextSize(HWND control, const std::string& text, int wrapWidth = 0) {
 // box's edit part is what Windows leaves beside its system-sized button:
 // 92 px at 96 dpi, where "углеродистая сталь" needs 101 px in Wine's
 // stand-in face, so its last letter is cut there.)
-TEST_F(Form1Layout, TextsFitTheirBoxes) {
+TEST_P(Form1Layout, TextsFitTheirBoxes) {
   RECT client{};
   GetClientRect(window(), &client);
   for (const ControlRow& row : kControls) {
@@ -205,7 +280,7 @@ TEST_F(Form1Layout, TextsFitTheirBoxes) {
 }
 
 // Whatever face Windows maps the designed one to must draw Cyrillic.
-TEST_F(Form1Layout, TheFontInUseHasCyrillic) {
+TEST_P(Form1Layout, TheFontInUseHasCyrillic) {
   const HDC screen = GetDC(window());
   const auto font = reinterpret_cast<HFONT>(SendMessageW(control("Label1"), WM_GETFONT, 0, 0));
   const HGDIOBJ previous = SelectObject(screen, font);

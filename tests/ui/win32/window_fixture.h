@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/win32/control_text.h"
+#include "ui/win32/dpi_functions.h"
 #include "ui/win32/form1_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/utf16.h"
@@ -51,7 +52,10 @@ inline void SendKey(WORD key, bool up) {
 
 class WindowFixture : public ::testing::Test {
  protected:
-  WindowFixture() : form_(std::make_unique<Form1Window>(GetModuleHandleW(nullptr))) {
+  // The window as this Windows lays it out, or with the resolution
+  // functions of another.
+  explicit WindowFixture(const DpiFunctions& dpiFunctions = SystemDpiFunctions())
+      : form_(std::make_unique<Form1Window>(GetModuleHandleW(nullptr), dpiFunctions)) {
     form_->setMessagePresenter([this](std::string_view text) { messages.emplace_back(text); });
     ShowWindow(window(), SW_SHOWNORMAL);
     SetForegroundWindow(window());

@@ -233,7 +233,17 @@ expect_text() {
 snapshot() {
   (cd "$drive_c" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$1.files"
   export_key 'HKLM\Software' "$1.hklm"
-  export_key 'HKCU\Software' "$1.hkcu"
+  # Wine looks up the system parameters a program reads (a tooltip reads
+  # the mouse's) under a volatile key of its own, which it makes, empty,
+  # where it is missing. Windows has no such key: an empty one is left out.
+  export_key 'HKCU\Software' "$1.hkcu.all"
+  awk 'index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 {
+         header = $0
+         if ((getline line) > 0 && line == "") next
+         print header
+         $0 = line
+       }
+       1' "$1.hkcu.all" >"$1.hkcu"
 }
 # Checks what a silent setup of the version $1 left: the program $2.
 check_installed() {

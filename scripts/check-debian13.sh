@@ -146,6 +146,15 @@ in_root "$project" bash -c "cd $clone && ./package.sh && scripts/check-package.s
   fail "the package does not build or check on Debian 13"
 echo "check-debian13: package made and checked on Debian 13 in $((SECONDS - start)) s"
 
+echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
+for check in check-format check-tidy check-fuzz; do
+  status=0
+  in_root "$project" bash -c "cd $clone && scripts/$check.sh" >"$work/$check.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] && grep -q 'needs Debian 12' "$work/$check.log" ||
+    { cat "$work/$check.log"; fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"; }
+  cat "$work/$check.log"
+done
+
 echo "== Debian 13: apt-get install ./$deb (built on Debian ${VERSION_ID:-?}), and the program starts"
 packaged="$work/root-package"
 # What the first root downloaded, apt would download again.

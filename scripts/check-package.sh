@@ -55,15 +55,6 @@ trap cleanup EXIT
 echo "== $deb: control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = kargomer ] || fail "the package is not named kargomer"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not project version $version"
-depends="$(dpkg-deb -f "$deb" Depends)"
-echo "Depends: $depends"
-# The Qt libraries are there only if dpkg-shlibdeps read the binary; the font
-# is no library, so it must have been added by name.
-dependency_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
-for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
-  grep -qxF "$dependency" <<<"$dependency_names" || fail "Depends lacks $dependency"
-done
-
 echo "== $deb: files"
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
@@ -89,6 +80,30 @@ cat "$work/deb-files"
 cmake --install build-pkg --prefix "$work/prefix" >/dev/null
 (cd "$work/prefix" && find . ! -type d | sort) >"$work/install-files"
 diff -u "$work/deb-files" "$work/install-files" || fail "cmake --install and the package differ"
+
+echo "== $deb: dependencies, from the libraries the program links"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+# Every alternative of every dependency, one package name a line.
+dependency_names="$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')"
+# Each library the program links must come from a package it depends on,
+# whatever that package is called in this release: dpkg knows which one
+# installed the library here. dpkg-shlibdeps put them there only if it read
+# the binary.
+linked="$(objdump -p "$tree/usr/bin/kargomer" | awk '$1 == "NEEDED" {print $2}')"
+grep -q '^libQt6' <<<"$linked" || fail "the program links no Qt library: ${linked//$'\n'/ }"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+for library in $linked; do
+  # dpkg -S says "package:arch, other:arch: path" for each path it matches.
+  providers="$(dpkg -S "*/$multiarch/$library" 2>/dev/null | grep -v '^diversion ' |
+    sed -n 's|^\([^/]*\): /.*|\1|p' | tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u)" || true
+  [ -n "$providers" ] || fail "no installed package provides $library, which the program links"
+  grep -qxFf <(printf '%s\n' "$providers") <<<"$dependency_names" ||
+    fail "$library comes from ${providers//$'\n'/ or }, which Depends lacks"
+  echo "$library: $(grep -xFf <(printf '%s\n' "$providers") <<<"$dependency_names" | head -n 1)"
+done
+# The font is no library, so it must have been added by name.
+grep -qxF fonts-liberation2 <<<"$dependency_names" || fail "Depends lacks fonts-liberation2"
 
 echo "== $deb: copyright, changelog, manual page"
 doc="$share/doc/kargomer"

@@ -25,6 +25,21 @@ KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth
 # readable reports, clang-tidy and clang-format.
 KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
 
+# The one difference between the Debian releases that the scripts meet:
+# those checks keep clang 14's verdicts, and of Debian's releases only
+# Debian 12 has clang 14 (Debian 13 has clang 19). Elsewhere in Debian they
+# stop at once with one line, not with apt's "Unable to locate package";
+# other Debian-based systems may have clang 14 from apt.
+require_clang_14_debian() {
+  local ID= VERSION_ID= PRETTY_NAME=
+  # shellcheck disable=SC1091
+  [ -r /etc/os-release ] && source /etc/os-release
+  if [ "$ID" = debian ] && [ "$VERSION_ID" != 12 ]; then
+    echo "$(basename "$0" .sh): needs Debian 12 (bookworm), the Debian with clang 14; this is ${PRETTY_NAME:-another Debian}" >&2
+    exit 1
+  fi
+}
+
 # What ./package.sh windows needs: the mingw-w64 cross compiler (with its
 # binutils: windres, strip, objdump), GoogleTest's sources to cross-build
 # the suites, rsvg-convert and icotool for the icon, NSIS for the setup and

@@ -129,10 +129,20 @@ grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "the desktop entry has no Russian
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
 grep -qx 'Exec=kargomer' "$desktop" || fail "the desktop entry does not start kargomer"
 
-echo "== appstreamcli validate --no-net --strict $app_id.metainfo.xml"
-appstreamcli validate --no-net --strict "$metainfo" || fail "the metainfo does not validate"
-echo "== appstreamcli validate-tree --no-net --strict (the unpacked package)"
-appstreamcli validate-tree --no-net --strict "$tree" || fail "the unpacked package does not validate"
+# The developer is named with <developer_name>, the one element that the
+# AppStream of Debian 12 (0.16) and of Debian 13 (1.0) both read. 1.0 calls it
+# deprecated and misses its <developer> block, which 0.16 does not know;
+# those two notes are pedantic here. (0.16 refuses to override tags it
+# does not know.)
+appstream_options=(--no-net --strict)
+if [[ "$(appstreamcli --version)" =~ version:\ ([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
+  appstream_options+=(--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic)
+fi
+echo "== appstreamcli validate ${appstream_options[*]} $app_id.metainfo.xml"
+appstreamcli validate "${appstream_options[@]}" "$metainfo" || fail "the metainfo does not validate"
+echo "== appstreamcli validate-tree ${appstream_options[*]} (the unpacked package)"
+appstreamcli validate-tree "${appstream_options[@]}" "$tree" || fail "the unpacked package does not validate"
+grep -q '<developer_name>' "$metainfo" || fail "the metainfo names no developer"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
 grep -q '<name xml:lang="ru">Каргомер</name>' "$metainfo" || fail "the metainfo has no Russian name"
 

@@ -78,8 +78,8 @@ unmount_root() {
 cleanup() {
   stop_processes || true
   local root
-  for root in "$work"/root-*; do
-    [ -d "$root" ] && unmount_root "$root"
+  for root in "$work"/*/; do
+    [ -d "$root" ] && unmount_root "${root%/}"
   done
   # A root is removed only with nothing mounted in it: a bound /dev would
   # take the host's with it.
@@ -95,6 +95,18 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Runs a command in a session of its own, so that it can be stopped as one,
+# and in the background, so that a signal to this script is handled at once.
+run_stoppable() {
+  local status=0
+  setsid --wait "$@" </dev/null &
+  running=$!
+  wait "$running" || status=$?
+  running=
+  stop_processes
+  return "$status"
+}
+
 # Runs a command as root in the root $1, in a clean environment, with
 # /proc, /sys and /dev mounted for that time only.
 in_root() {
@@ -106,13 +118,8 @@ in_root() {
   mount --rbind /dev "$root/dev"
   mount --make-rslave "$root/dev"
   local status=0
-  # A session of its own, so that it can be stopped as one.
-  setsid --wait chroot "$root" /usr/bin/env -i PATH="$root_path" HOME=/root LANG=C.UTF-8 \
-    CI="${CI:-}" "$@" </dev/null &
-  running=$!
-  wait "$running" || status=$?
-  running=
-  stop_processes
+  run_stoppable chroot "$root" /usr/bin/env -i PATH="$root_path" HOME=/root LANG=C.UTF-8 \
+    CI="${CI:-}" "$@" || status=$?
   unmount_root "$root"
   return "$status"
 }
@@ -123,7 +130,7 @@ deb="$(ls kargomer_*.deb)"
 
 echo "== debootstrap --variant=minbase $suite, from $mirror"
 start=$SECONDS
-debootstrap --variant=minbase "$suite" "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+run_stoppable debootstrap --variant=minbase "$suite" "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { cat "$work/debootstrap.log"; fail "debootstrap could not make a $suite root"; }
 # Nothing installed into a root starts a service.
 printf '#!/bin/sh\nexit 101\n' >"$work/base/usr/sbin/policy-rc.d"
@@ -135,7 +142,8 @@ echo "($((SECONDS - start)) s)"
 
 echo "== Debian 13: ./test.sh in a clean clone"
 project="$work/root-project"
-git clone --quiet --no-hardlinks "$PWD" "$project$clone"
+# Root clones here even a folder that is someone else's.
+git -c safe.directory="$PWD" clone --quiet --no-hardlinks "$PWD" "$project$clone"
 start=$SECONDS
 in_root "$project" bash -c "cd $clone && ./test.sh" || fail "./test.sh failed on Debian 13"
 echo "check-debian13: ./test.sh green on a fresh Debian 13 root in $((SECONDS - start)) s"
@@ -163,8 +171,9 @@ install -m 644 "$deb" "$packaged/tmp/$deb"
 start=$SECONDS
 in_root "$packaged" bash -c "
   set -e
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/$deb
+  apt-get update -q >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/$deb >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
+  dpkg-query -W -f='\${Package} \${Version} \${db:Status-Status}\n' kargomer
   mkdir -m 700 /tmp/runtime
   status=0
   cd / && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime timeout 2 kargomer || status=\$?

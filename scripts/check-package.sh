@@ -136,7 +136,7 @@ grep -qx 'Exec=kargomer' "$desktop" || fail "the desktop entry does not start ka
 # does not know.)
 appstream_options=(--no-net --strict)
 if [[ "$(appstreamcli --version)" =~ version:\ ([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
-  appstream_options+=(--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic)
+  appstream_options+=('--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic')
 fi
 echo "== appstreamcli validate ${appstream_options[*]} $app_id.metainfo.xml"
 appstreamcli validate "${appstream_options[@]}" "$metainfo" || fail "the metainfo does not validate"

@@ -187,7 +187,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      // A run that failed or was skipped measured nothing and reports no
+      // time; this holds for every version of the library, unlike the
+      // field that says why (error_occurred until 1.8, skipped after).
+      if (run.GetAdjustedRealTime() <= 0) continue;
       const std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Iteration) {
         times_[name].push_back(run.GetAdjustedRealTime());

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
+require_clang_14_debian
 ensure_packages git clang-format-14
 # Tracked files and new ones not ignored; build trees are ignored.
 git ls-files -z --cached --others --exclude-standard -- '*.h' '*.cpp' |

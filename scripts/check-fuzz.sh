@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
+require_clang_14_debian
 ensure_packages cmake ninja-build "${KARGOMER_CHECK_PACKAGES[@]}"
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel

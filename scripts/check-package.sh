@@ -55,15 +55,6 @@ trap cleanup EXIT
 echo "== $deb: control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = kargomer ] || fail "the package is not named kargomer"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not project version $version"
-depends="$(dpkg-deb -f "$deb" Depends)"
-echo "Depends: $depends"
-# The Qt libraries are there only if dpkg-shlibdeps read the binary; the font
-# is no library, so it must have been added by name.
-dependency_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
-for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
-  grep -qxF "$dependency" <<<"$dependency_names" || fail "Depends lacks $dependency"
-done
-
 echo "== $deb: files"
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
@@ -90,6 +81,30 @@ cmake --install build-pkg --prefix "$work/prefix" >/dev/null
 (cd "$work/prefix" && find . ! -type d | sort) >"$work/install-files"
 diff -u "$work/deb-files" "$work/install-files" || fail "cmake --install and the package differ"
 
+echo "== $deb: dependencies, from the libraries the program links"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+# Every alternative of every dependency, one package name a line.
+dependency_names="$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')"
+# Each library the program links must come from a package it depends on,
+# whatever that package is called in this release: dpkg knows which one
+# installed the library here. dpkg-shlibdeps put them there only if it read
+# the binary.
+linked="$(objdump -p "$tree/usr/bin/kargomer" | awk '$1 == "NEEDED" {print $2}')"
+grep -q '^libQt6' <<<"$linked" || fail "the program links no Qt library: ${linked//$'\n'/ }"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+for library in $linked; do
+  # dpkg -S says "package:arch, other:arch: path" for each path it matches.
+  providers="$(dpkg -S "*/$multiarch/$library" 2>/dev/null | grep -v '^diversion ' |
+    sed -n 's|^\([^/]*\): /.*|\1|p' | tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u)" || true
+  [ -n "$providers" ] || fail "no installed package provides $library, which the program links"
+  grep -qxFf <(printf '%s\n' "$providers") <<<"$dependency_names" ||
+    fail "$library comes from ${providers//$'\n'/ or }, which Depends lacks"
+  echo "$library: $(grep -xFf <(printf '%s\n' "$providers") <<<"$dependency_names" | head -n 1)"
+done
+# The font is no library, so it must have been added by name.
+grep -qxF fonts-liberation2 <<<"$dependency_names" || fail "Depends lacks fonts-liberation2"
+
 echo "== $deb: copyright, changelog, manual page"
 doc="$share/doc/kargomer"
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
@@ -114,10 +129,20 @@ grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "the desktop entry has no Russian
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
 grep -qx 'Exec=kargomer' "$desktop" || fail "the desktop entry does not start kargomer"
 
-echo "== appstreamcli validate --no-net --strict $app_id.metainfo.xml"
-appstreamcli validate --no-net --strict "$metainfo" || fail "the metainfo does not validate"
-echo "== appstreamcli validate-tree --no-net --strict (the unpacked package)"
-appstreamcli validate-tree --no-net --strict "$tree" || fail "the unpacked package does not validate"
+# The developer is named with <developer_name>, the one element that the
+# AppStream of Debian 12 (0.16) and of Debian 13 (1.0) both read. 1.0 calls it
+# deprecated and misses its <developer> block, which 0.16 does not know;
+# those two notes are pedantic here. (0.16 refuses to override tags it
+# does not know.)
+appstream_options=(--no-net --strict)
+if [[ "$(appstreamcli --version)" =~ version:\ ([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
+  appstream_options+=('--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic')
+fi
+echo "== appstreamcli validate ${appstream_options[*]} $app_id.metainfo.xml"
+appstreamcli validate "${appstream_options[@]}" "$metainfo" || fail "the metainfo does not validate"
+echo "== appstreamcli validate-tree ${appstream_options[*]} (the unpacked package)"
+appstreamcli validate-tree "${appstream_options[@]}" "$tree" || fail "the unpacked package does not validate"
+grep -q '<developer_name>' "$metainfo" || fail "the metainfo names no developer"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
 grep -q '<name xml:lang="ru">Каргомер</name>' "$metainfo" || fail "the metainfo has no Russian name"
 

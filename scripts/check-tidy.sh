@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 readonly mingw=x86_64-w64-mingw32
+require_clang_14_debian
 ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" "${KARGOMER_CHECK_PACKAGES[@]}" "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
 root="$(pwd -P)"
 files="^${root//./\\.}"

@@ -25,6 +25,21 @@ KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth
 # readable reports, clang-tidy and clang-format.
 KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
 
+# Where the packages of Debian's releases differ for these scripts: those
+# checks keep clang 14's verdicts (clang-format 19 formats some lines
+# otherwise), and only Debian 12 has clang 14; Debian 13 has clang 19. On
+# any other Debian they stop at once with one line, not with apt's "Unable
+# to locate package"; other Debian-based systems may have clang 14 in apt.
+require_clang_14_debian() {
+  local ID='' VERSION_ID='' PRETTY_NAME=''
+  # shellcheck disable=SC1091
+  [ -r /etc/os-release ] && source /etc/os-release
+  if [ "$ID" = debian ] && [ "$VERSION_ID" != 12 ]; then
+    echo "$(basename "$0" .sh): needs Debian 12 (bookworm), the Debian with clang 14; this is ${PRETTY_NAME:-another Debian}" >&2
+    exit 1
+  fi
+}
+
 # What ./package.sh windows needs: the mingw-w64 cross compilers for x64 and
 # x86 (with their binutils: windres, strip, objdump), GoogleTest's sources
 # to cross-build the suites, rsvg-convert and icotool for the icon, NSIS for

@@ -43,12 +43,10 @@ void Calculate(Form1View& view) {
 void ExplainInitialResults(Form1View& view) {
   // The initial results are what the initial inputs give, and those raise
   // no warning; the texts are whole numbers, read alike under any format.
-  const LoadInput input = InputOf(InitialText);
   const NumberFormat format = view.numberFormat();
-  ShowTips(view,
-           CalculateLoad(
-               input, [](LoadWarning /*none*/) {}, format),
-           format);
+  const LoadResult initial = CalculateLoad(
+      InputOf(InitialText), [](LoadWarning /*none*/) {}, format);
+  ShowTips(view, initial, format);
 }
 
 void About(Form1View& view) { view.showMessage(kAboutMessage); }

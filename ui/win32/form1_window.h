@@ -62,7 +62,7 @@ class Form1Window final : private Form1View {
   std::array<HWND, kControls.size()> controls_{};
   HFONT controlFont_ = nullptr;
   HFONT headingFont_ = nullptr;
-  std::optional<ToolTips> toolTips_;  // made once the window is
+  std::optional<ToolTips> toolTips_;  // made once the window exists, which owns it
   HWND lastFocus_ = nullptr;          // given back when the window is activated again
   MessagePresenter presentMessage_;
 };

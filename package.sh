@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
+source scripts/facts.sh
 
 case "${1:-}" in
   "") ;;
@@ -22,11 +23,11 @@ case "${1:-}" in
       cmake --preset "$preset" "${options[@]}"
       cmake --build --preset "$preset" --target windows_packages
     done
-    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
+    source_facts build-windows
     packages=(
-      "build-windows-x86/kargomer-$version-windows-x86.zip"
-      "build-windows/kargomer-$version-windows-x64.zip"
-      "build-windows/kargomer-$version-setup.exe"
+      "build-windows-x86/kargomer-$KARGOMER_VERSION-windows-x86.zip"
+      "build-windows/kargomer-$KARGOMER_VERSION-windows-x64.zip"
+      "build-windows/kargomer-$KARGOMER_VERSION-setup.exe"
     )
     # One set here at a time, so that ./kargomer-*.zip names just these.
     rm -f kargomer-*-windows-x64.zip kargomer-*-windows-x86.zip kargomer-*-setup.exe kargomer-*-setup-x64.exe

@@ -10,6 +10,10 @@ if(CMAKE_CROSSCOMPILING)
     add_subdirectory(${KARGOMER_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   endif()
   set(kargomer_gtest_main gtest_main)
+  # A suite under Wine that hangs (on a message box that nothing closes,
+  # say) fails after this many seconds instead of holding CI up: several
+  # times the slowest, the first in a new prefix, which takes under a minute.
+  set(KARGOMER_WINE_TEST_TIMEOUT 300)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -29,6 +33,7 @@ function(kargomer_add_gtest target)
   kargomer_gtest_executable(${target} ${ARGN})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${KARGOMER_WINE_TEST_TIMEOUT})
   else()
     gtest_discover_tests(${target})
   endif()

@@ -27,8 +27,11 @@ fail() {
 
 ensure_packages debootstrap git
 
-# The main archive of this system's release, as apt's sources name it.
+# The main archive of this system's release, as apt's sources name it
+# ($(SITE) is apt's field, not the shell's).
+# shellcheck disable=SC1091
 . /etc/os-release
+# shellcheck disable=SC2016
 mirror="$(apt-get indextargets --format '$(SITE)' "Codename: ${VERSION_CODENAME:-}" | head -n 1)"
 [ -n "$mirror" ] || fail "apt's sources name no archive for '${VERSION_CODENAME:-}' to take Debian 13 from"
 
@@ -158,8 +161,11 @@ echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
 for check in check-format check-tidy check-fuzz; do
   status=0
   in_root "$project" bash -c "cd $clone && scripts/$check.sh" >"$work/$check.log" 2>&1 || status=$?
-  [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] && grep -q 'needs Debian 12' "$work/$check.log" ||
-    { cat "$work/$check.log"; fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"; }
+  if ! { [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] &&
+    grep -q 'needs Debian 12' "$work/$check.log"; }; then
+    cat "$work/$check.log"
+    fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"
+  fi
   cat "$work/$check.log"
 done
 

@@ -21,7 +21,7 @@ run-clang-tidy-14 -p build-tidy -quiet -j "$(nproc)" "$files/(calc|ui|app)/"
 # compiler's C++ and Windows headers, but with its own intrinsics: GCC's
 # use builtins clang does not have.
 cmake --preset tidy-windows
-target=(-extra-arg=--target=$mingw)
+target=("-extra-arg=--target=$mingw")
 while read -r directory; do
   target+=("-extra-arg=-isystem$directory")
 done < <("$mingw-g++-posix" -E -x c++ -v - </dev/null 2>&1 |

@@ -26,6 +26,11 @@ function(kargomer_gtest_executable target)
   target_link_libraries(${target} PRIVATE ${kargomer_gtest_main})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   kargomer_warnings(${target})
+  if(EMSCRIPTEN)
+    # Under node a suite reads files where they lie, as a native one does,
+    # and takes the memory it needs.
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  endif()
 endfunction()
 
 # A suite, registered with CTest.

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -225,7 +224,7 @@ TEST_P(Commands, AboutNamesTheScopeAndWhoMadeIt) {
   ASSERT_TRUE(about.starts_with(scope)) << about;
   const std::string notice = about.substr(scope.size());
   EXPECT_NE(notice.find("2026"), std::string::npos);
-  EXPECT_EQ(std::ranges::count(about, '\n'), 0);
+  EXPECT_EQ(about.find('\n'), std::string::npos);
   EXPECT_EQ(view.text(kPipeCountBox), "181");
 }
 

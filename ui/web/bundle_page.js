@@ -37,8 +37,10 @@ function single(page, scriptFile, iconFile) {
   if (/<\/script/i.test(script)) throw new Error(`${scriptFile} would end its <script> early`);
   const icon = fs.readFileSync(iconFile).toString('base64');
   return {
+    // The loader reads the module from a data: address in the script.
     policy: [
       "default-src 'none'",
+      'connect-src data:',
       `script-src ${hash(script)} 'wasm-unsafe-eval'`,
       `style-src ${hash(styleOf(page))}`,
       'img-src data:',

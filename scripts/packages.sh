@@ -77,6 +77,12 @@ ensure_windows_packages() {
   ensure_packages "${KARGOMER_WINDOWS_PACKAGES[@]}"
 }
 
+# What ./package.sh web needs: Debian's emscripten (it brings clang, lld,
+# binaryen, node and node's acorn parser; NodeSource's nodejs, where it is
+# installed, stands in for Debian's), GoogleTest's sources for the suites
+# under node, rsvg-convert for the icons and zip for the site's archive.
+KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bin zip)
+
 ensure_packages() {
   local missing=()
   local package

@@ -2,7 +2,9 @@
 # The project on a fresh Debian 13, as a new user meets it. debootstrap
 # makes a minimal root from the Debian archive that apt uses here; in one
 # copy of it a clean clone of the committed project runs ./test.sh, then
-# ./package.sh and scripts/check-package.sh. In another, untouched copy, apt
+# ./package.sh and scripts/check-package.sh, then builds the web edition
+# with Debian 13's emscripten and runs its suites under node. In another,
+# untouched copy, apt
 # installs the package built here and the program starts on Qt's offscreen
 # platform.
 #
@@ -156,6 +158,12 @@ start=$SECONDS
 in_root "$project" bash -c "cd $clone && ./package.sh && scripts/check-package.sh" ||
   fail "the package does not build or check on Debian 13"
 echo "check-debian13: package made and checked on Debian 13 in $((SECONDS - start)) s"
+
+echo "== Debian 13: ./package.sh web, and the web edition's suites under node"
+start=$SECONDS
+in_root "$project" bash -c "cd $clone && ./package.sh web && cmake --build --preset web && ctest --preset web" ||
+  fail "the web edition does not build or pass its suites on Debian 13"
+echo "check-debian13: web edition made and its suites passed on Debian 13 in $((SECONDS - start)) s"
 
 echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
 for check in check-format check-tidy check-fuzz; do

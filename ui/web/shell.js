@@ -100,6 +100,7 @@
     if (!box) return;
     tip.textContent = box.title;
     tip.hidden = false;
+    // Below the box, as far left as the box, unless the page ends sooner.
     const place = box.getBoundingClientRect();
     const left = Math.min(place.left, document.documentElement.clientWidth - tip.offsetWidth);
     tip.style.left = `${Math.max(0, left) + scrollX}px`;

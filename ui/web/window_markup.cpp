@@ -152,7 +152,8 @@ std::string WindowStyle() {
   // width leaves a scroll bar out, the viewport's is the fallback.
   const std::string narrow = "@media (max-width:" + std::to_string(kNarrowScreenPixels) + "px)";
   const std::string window = std::to_string(ToPixels(kClientWidthTwips));
-  style += narrow + "{body{padding:0;--u:calc(100vw / " + window + ")}#form1{box-shadow:none}}\n";
+  style += narrow + "{html{background:var(--face)}body{padding:0;--u:calc(100vw / " + window +
+           ")}#form1{box-shadow:none}}\n";
   style += "@supports (width:1cqw){" + narrow + "{html{container-type:inline-size}body{--u:calc(100cqw / " +
            window + ")}}}\n";
   for (const ControlRow& row : kControls) {

@@ -6,6 +6,7 @@
 //   {{window-style}}  their places and sizes (WindowStyle)
 //   {{message}}       one message box (MessageMarkup)
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,13 +40,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kargomer_make_page: cannot read %s\n", argv[1]);
     return 1;
   }
-  using namespace kargomer::ui;
-  const std::pair<std::string_view, std::string> places[] = {
-      {"{{title}}", std::string(kWindowTitle)},
-      {"{{window}}", web::WindowMarkup()},
-      {"{{window-style}}", web::WindowStyle()},
-      {"{{message}}", web::MessageMarkup()},
-  };
+  namespace ui = kargomer::ui;
+  const std::array<std::pair<std::string_view, std::string>, 4> places = {{
+      {"{{title}}", std::string(ui::kWindowTitle)},
+      {"{{window}}", ui::web::WindowMarkup()},
+      {"{{window-style}}", ui::web::WindowStyle()},
+      {"{{message}}", ui::web::MessageMarkup()},
+  }};
   for (const auto& [place, content] : places) ReplaceAll(page, place, content);
   std::ofstream output(argv[2], std::ios::binary);
   output << page;

@@ -20,6 +20,12 @@
 #define KARGOMER_STD_DOUBLE_TO_CHARS 0
 #endif
 
+// The stand-ins are as exact as the C library: musl's, emscripten's, is. Not
+// every one is (older Windows runtimes round in their own way).
+#if !(KARGOMER_STD_DOUBLE_FROM_CHARS && KARGOMER_STD_DOUBLE_TO_CHARS) && !defined(__EMSCRIPTEN__)
+#error "std::from_chars or std::to_chars for double is missing, and this C library is not known to stand in"
+#endif
+
 namespace kargomer::charconv {
 
 // The stand-ins, built everywhere so that the native tests hold them to the

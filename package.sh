@@ -45,8 +45,8 @@ case "${1:-}" in
     [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
     cmake --preset web "${options[@]}"
     cmake --build --preset web --target web_packages
-    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)"
-    packages=("build-web/kargomer-$version.html" "build-web/kargomer-$version-web.zip")
+    source_facts build-web
+    packages=("build-web/kargomer-$KARGOMER_VERSION.html" "build-web/kargomer-$KARGOMER_VERSION-web.zip")
     # One set here at a time, so that ./kargomer-*.html names just this one.
     rm -f kargomer-*.html kargomer-*-web.zip
     cp "${packages[@]}" .

@@ -130,13 +130,20 @@
       box.value = items[index].textContent;
       if (!list.hidden) mark(index);
     };
-    // The focus stays in the edit box while the button and list are used.
+    // The focus stays where it is while the button and list are used: in
+    // the edit box for a mouse, off it for a finger, which would otherwise
+    // bring up the keyboard.
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      box.focus();
+      if (event.pointerType !== 'touch') box.focus();
       open(list.hidden);
     });
     list.addEventListener('pointerdown', (event) => event.preventDefault());
+    document.addEventListener('pointerdown', (event) => {
+      if (!list.hidden && !list.contains(event.target) && event.target !== button && event.target !== box) {
+        open(false);
+      }
+    });
     list.addEventListener('click', (event) => {
       const item = event.target.closest('[role=option]');
       if (!item) return;

@@ -49,6 +49,7 @@
     }
   }
 
+  // A step is its PageStep letter, the control's letter and a text.
   async function play(steps) {
     for (const step of fields(steps)) {
       if (step[0] === 'm') {

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as an entry text under each of three regional
 // formats and checks what every reading must satisfy, whatever the text.
-// The reading must agree with the reference reader under those formats,
-// under unusual ones, and under one made of the input's first two bytes.
+// The reading must agree with the reference reader under those formats
+// and, for texts that fit the stack buffer, under unusual ones and under
+// one made of the input's first two bytes.
 
 #include <algorithm>
 #include <array>

@@ -41,12 +41,6 @@ constexpr std::array<double, kMantissaDigits + 1> kExactPowersOfTen = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The first byte is compared before the rest: most tokens are one byte and
-// most texts do not start with them.
-bool StartsWith(std::string_view text, std::string_view token) {
-  return !token.empty() && !text.empty() && text.front() == token.front() && text.starts_with(token);
-}
-
 // Length of the blank that the text starts or ends with, or 0. The blanks
 // are space, tab, U+00A0 and U+202F.
 std::size_t LeadingBlank(std::string_view text) {
@@ -97,92 +91,6 @@ std::string_view Trimmed(std::string_view text) {
   return TrimBlanks(text);
 }
 
-// Where the parts of a valid number stand in the trimmed text.
-struct NumberParts {
-  std::string_view integer;   // digits, with any group separators
-  std::string_view fraction;  // digits after the decimal separator
-  std::string_view exponent;  // from the exponent letter on, or empty
-  bool negative = false;
-};
-
-// Validates the grammar in one pass over a trimmed text.
-class NumberScanner {
- public:
-  NumberScanner(std::string_view text, const NumberFormat& format) : rest_(text), format_(format) {}
-
-  NumberParts Scan() {
-    parts_.negative = Take("-");
-    if (!parts_.negative) Take("+");
-    ScanInteger();
-    if (Take(format_.decimalSeparator)) {
-      parts_.fraction = TakeDigits();
-    }
-    if (parts_.integer.empty() && parts_.fraction.empty()) Fail(Kind::TypeMismatch);
-    if (!rest_.empty() && (rest_.front() == 'E' || rest_.front() == 'e')) {
-      parts_.exponent = rest_;
-      rest_.remove_prefix(1);
-      if (!Take("-")) Take("+");
-      if (TakeDigits().empty()) Fail(Kind::TypeMismatch);
-    }
-    if (!rest_.empty()) Fail(Kind::TypeMismatch);
-    return parts_;
-  }
-
- private:
-  bool Take(std::string_view token) {
-    if (!StartsWith(rest_, token)) return false;
-    rest_.remove_prefix(token.size());
-    return true;
-  }
-
-  bool TakeGroupSeparator() {
-    const std::string& group = format_.groupSeparator;
-    if (Take(group)) return true;
-    const bool spaceStandsIn = group == kNoBreakSpace || group == kNarrowNoBreakSpace;
-    return spaceStandsIn && Take(" ");
-  }
-
-  std::string_view TakeDigits() {
-    std::size_t count = 0;
-    while (count < rest_.size() && IsDigit(rest_[count])) ++count;
-    const std::string_view digits = rest_.substr(0, count);
-    rest_.remove_prefix(count);
-    return digits;
-  }
-
-  // A first group of one to three digits, then groups of exactly three.
-  void ScanInteger() {
-    const char* start = rest_.data();
-    const std::size_t firstGroup = TakeDigits().size();
-    if (firstGroup >= 1 && firstGroup <= 3) {
-      while (TakeGroupSeparator()) {
-        if (TakeDigits().size() != 3) Fail(Kind::TypeMismatch);
-      }
-    }
-    parts_.integer = {start, static_cast<std::size_t>(rest_.data() - start)};
-  }
-
-  std::string_view rest_;
-  const NumberFormat& format_;
-  NumberParts parts_;
-};
-
-// The number spelt as std::from_chars reads it: "-123.45e-6".
-std::string PlainForm(const NumberParts& parts) {
-  std::string plain;
-  plain.reserve(parts.integer.size() + parts.fraction.size() + parts.exponent.size() + 2);
-  if (parts.negative) plain += '-';
-  for (char c : parts.integer) {
-    if (IsDigit(c)) plain += c;
-  }
-  if (!parts.fraction.empty()) {
-    plain += '.';
-    plain += parts.fraction;
-  }
-  plain += parts.exponent;
-  return plain;
-}
-
 // Decimal position of the first significant digit of a plain-form number
 // beyond the double range: positive means too large, otherwise too small.
 long Magnitude(std::string_view plain) {
@@ -207,22 +115,8 @@ long Magnitude(std::string_view plain) {
   return exponent - static_cast<long>(firstSignificant - point - 1);
 }
 
-// The characters of a number in plain form: digits, a minus, the exponent
-// letter, and a point where the point is the decimal separator.
-bool IsPlainFormChar(char c, bool pointIsDecimal) {
-  return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
-}
-
-// Whether the text holds only what std::from_chars reads exactly as the
-// grammar does. Such a text needs no scanning of its own: from_chars, held
-// to the whole text, rejects every malformed arrangement of these
-// characters.
-bool IsPlainForm(std::string_view text, const NumberFormat& format) {
-  const bool pointIsDecimal = format.decimalSeparator == ".";
-  return std::all_of(text.begin(), text.end(),
-                     [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
-}
-
+// The program's one reading of a double from text; a library that lacks
+// std::from_chars for doubles gets a stand-in (charconv_compat.h).
 double FromPlainForm(std::string_view plain) {
   double value = 0.0;
   const char* end = plain.data() + plain.size();
@@ -236,40 +130,54 @@ double FromPlainForm(std::string_view plain) {
   return value;
 }
 
-// The general way: from_chars straight on a text in plain form, otherwise
-// the scanned parts copied into a string.
-double ReadGeneral(std::string_view trimmed, const NumberFormat& format) {
-  if (IsPlainForm(trimmed, format)) return FromPlainForm(trimmed);
-  return FromPlainForm(PlainForm(NumberScanner(trimmed, format).Scan()));
+// The separators a text is read by.
+struct Separators {
+  std::string_view decimal;
+  std::string_view group;
+};
+
+// Those of the plain form std::from_chars reads: a point, and no groups.
+constexpr Separators kPlainSeparators{".", ""};
+
+// The characters of a number in plain form: digits, a minus, the exponent
+// letter, and a point where the point is the decimal separator.
+bool IsPlainFormChar(char c, bool pointIsDecimal) {
+  return IsDigit(c) || c == '-' || c == 'e' || c == 'E' || (c == '.' && pointIsDecimal);
 }
 
-// Whether the one pass reads every text as the general way does. The
-// general way hands a text made only of plain-form characters straight to
-// from_chars, where the one pass follows the grammar; the two agree where
-// each separator starts with a character no plain form holds, so that no
-// such text holds a separator. Every regional format passes. Asked on every
-// call, so kept to a few byte compares.
-bool OnePassReads(const NumberFormat& format) {
-  const std::string_view decimal = format.decimalSeparator;
-  const bool pointIsDecimal = decimal.size() == 1 && decimal.front() == '.';
-  const auto startsApart = [pointIsDecimal](std::string_view separator) {
-    return separator.empty() || !IsPlainFormChar(separator.front(), pointIsDecimal);
+// A text of plain-form characters alone is read as plain form, whatever the
+// separators: "1e5" is 100000 even where "e" is the decimal separator. Only
+// a separator made of such characters tells the two apart, and no region
+// has one: where each starts with another character, as every region's
+// does, the text needs no look of its own.
+Separators SeparatorsFor(std::string_view trimmed, const NumberFormat& format) {
+  const Separators own{format.decimalSeparator, format.groupSeparator};
+  const bool pointIsDecimal = own.decimal == ".";
+  const auto isPlain = [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); };
+  const auto startsApart = [&isPlain](std::string_view separator) {
+    return separator.empty() || !isPlain(separator.front());
   };
-  return (pointIsDecimal || startsApart(decimal)) && startsApart(format.groupSeparator);
+  if ((pointIsDecimal || startsApart(own.decimal)) && startsApart(own.group)) return own;
+  return std::all_of(trimmed.begin(), trimmed.end(), isPlain) ? kPlainSeparators : own;
 }
 
-// Checks a trimmed text by the grammar and writes its plain form, as
-// PlainForm spells it, in the same pass. The plain form is never longer
-// than the text: separators shrink to a point or to nothing, a plus sign
-// is dropped, everything else is copied. On the way it gathers the digits
-// as a whole number, for the exact division that most entries allow.
-class OnePassReader {
+// Checks a trimmed text by the grammar and writes its plain form
+// ("-123.45e-6") in the same pass. The plain form is never longer than the
+// text: separators shrink to a point or to nothing, a plus sign is dropped,
+// everything else is copied. On the way it gathers the digits as a whole
+// number, for the exact division that most entries allow.
+class NumberScanner {
  public:
-  OnePassReader(std::string_view text, const NumberFormat& format, char* plain)
-      : at_(text.data()), end_(text.data() + text.size()), out_(plain), format_(format) {}
+  // `plain` has room for text.size() characters.
+  NumberScanner(std::string_view text, Separators separators, char* plain)
+      : at_(text.data()),
+        end_(text.data() + text.size()),
+        start_(plain),
+        out_(plain),
+        separators_(separators) {}
 
-  // Returns the end of the plain form written.
-  char* Read() {
+  // Returns the plain form written.
+  std::string_view Scan() {
     if (Take('-')) {
       negative_ = true;
       Put('-');
@@ -277,7 +185,7 @@ class OnePassReader {
       Take('+');
     }
     const bool hasInteger = CopyInteger();
-    if (Take(format_.decimalSeparator)) {
+    if (Take(separators_.decimal)) {
       char* const point = out_;
       Put('.');
       fractionDigits_ = CopyDigits();
@@ -295,7 +203,7 @@ class OnePassReader {
       hasExponent_ = true;
     }
     if (at_ != end_) Fail(Kind::TypeMismatch);
-    return out_;
+    return {start_, static_cast<std::size_t>(out_ - start_)};
   }
 
   // The value by one exact division, where the number allows it: no
@@ -330,10 +238,11 @@ class OnePassReader {
     return true;
   }
 
+  // Where the group separator is a no-break space, a plain space groups too.
   bool TakeGroupSeparator() {
-    const std::string& group = format_.groupSeparator;
+    const std::string_view group = separators_.group;
     if (Take(group)) {
-      // PlainForm keeps every digit of the integer part, a separator's too.
+      // A separator's own digits count among the integer's.
       for (const char c : group) {
         if (IsDigit(c)) PutDigit(c);
       }
@@ -371,8 +280,9 @@ class OnePassReader {
 
   const char* at_;
   const char* const end_;
+  const char* const start_;
   char* out_;
-  const NumberFormat& format_;
+  const Separators separators_;
   bool negative_ = false;
   bool hasExponent_ = false;
   std::uint64_t mantissa_ = 0;      // the digits of both parts, as one whole number
@@ -394,23 +304,7 @@ std::optional<double> PlainWhole(std::string_view text) {
   return static_cast<double>(whole);
 }
 
-double ReadInOnePass(std::string_view trimmed, const NumberFormat& format) {
-  std::array<char, detail::kShortTextBytes> plain;  // written before it is read
-  OnePassReader reader(trimmed, format, plain.data());
-  const char* const end = reader.Read();
-  if (const std::optional<double> exact = reader.ExactValue()) return *exact;
-  return FromPlainForm({plain.data(), static_cast<std::size_t>(end - plain.data())});
-}
-
 }  // namespace
-
-namespace detail {
-
-double ToDoubleGeneral(std::string_view text, const NumberFormat& format) {
-  return ReadGeneral(TrimBlanks(text), format);
-}
-
-}  // namespace detail
 
 const char* ConversionFailure::what() const noexcept {
   switch (kind_) {
@@ -427,10 +321,19 @@ const char* ConversionFailure::what() const noexcept {
 double ToDouble(std::string_view text, const NumberFormat& format) {
   if (const std::optional<double> whole = PlainWhole(text)) return *whole;
   const std::string_view trimmed = Trimmed(text);
-  if (trimmed.size() <= detail::kShortTextBytes && OnePassReads(format)) {
-    return ReadInOnePass(trimmed, format);
+  // The plain form is never longer than the trimmed text: a short one is
+  // written on the stack, a longer one into a string of its own.
+  std::array<char, detail::kShortTextBytes> shortPlain;  // written before it is read
+  std::string longPlain;
+  char* plain = shortPlain.data();
+  if (trimmed.size() > shortPlain.size()) {
+    longPlain.resize(trimmed.size());
+    plain = longPlain.data();
   }
-  return ReadGeneral(trimmed, format);
+  NumberScanner scanner(trimmed, SeparatorsFor(trimmed, format), plain);
+  const std::string_view written = scanner.Scan();
+  if (const std::optional<double> exact = scanner.ExactValue()) return *exact;
+  return FromPlainForm(written);
 }
 
 std::int32_t ToInt32(double value) {

@@ -18,6 +18,11 @@
 // Where the group separator is U+00A0 or U+202F, a plain space groups too,
 // since that is what people type for those.
 //
+// A text made only of digits, "-", "E", "e" and, where the decimal separator
+// is ".", points is read with "." as the decimal separator and no grouping,
+// whatever the separators are. That differs from the above only for a
+// separator made of those characters, which no region has.
+//
 // Anything else is a TypeMismatch: an empty or blank text, "inf", "nan",
 // hexadecimal, a lone separator, a dangling exponent, non-ASCII digits.
 // A value beyond the double range is an Overflow; one too small to represent

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as an entry text under each of three regional
 // formats and checks what every reading must satisfy, whatever the text.
-// Short texts are read in one pass; that reading must agree with the
-// general way under those formats, under unusual ones, and under one made of
-// the input's first two bytes.
+// The reading must agree with the reference reader under those formats
+// and, for texts that fit the stack buffer, under unusual ones and under
+// one made of the input's first two bytes.
 
 #include <algorithm>
 #include <array>
@@ -21,6 +21,7 @@
 #include "calc/entry_conversion.h"
 #include "calc/entry_conversion_detail.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/calc/reference_reader.h"
 
 namespace kargomer::fuzz {
 namespace {
@@ -96,13 +97,9 @@ Reading Read(std::string_view text, const NumberFormat& format) {
   return ReadBy([](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text, format);
 }
 
-Reading ReadGeneral(std::string_view text, const NumberFormat& format) {
-  return ReadBy(detail::ToDoubleGeneral, text, format);
-}
-
 void CheckAgreement(std::string_view text, const NumberFormat& format, const Reading& reading) {
-  Require(reading == ReadGeneral(text, format),
-          "ToDouble reads as the general way does, bit for bit or failing alike");
+  Require(reading == ReadBy(reference::ToDouble, text, format),
+          "ToDouble reads as the reference reader does, bit for bit or failing alike");
 }
 
 void CheckAgreement(std::string_view text, const NumberFormat& format) {
@@ -193,8 +190,9 @@ void CheckText(std::string_view text) {
     CheckToInt32(text, format.separators, reading);
     CheckAgreement(text, format.separators, reading);
   }
-  // A longer text is read the general way under any format; the usual ones
-  // above cover one that blanks around make short.
+  // Longer texts take the same scanner into a buffer of their own, held to
+  // the reference above under the usual formats; the unusual ones try short
+  // texts only, which keeps the run short.
   if (text.size() <= detail::kShortTextBytes) {
     for (const NumberFormat& format : kUnusualFormats) CheckAgreement(text, format);
   }

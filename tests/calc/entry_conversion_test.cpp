@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/entry_conversion_detail.h"
+#include "tests/calc/reference_reader.h"
 
 namespace kargomer {
 namespace {
@@ -179,9 +179,10 @@ std::string Spelt(std::string_view pattern, const NumberFormat& format) {
 }
 
 // Every arrangement of these pieces, right or wrong, under usual and unusual
-// formats: the one pass must read it as the general way does. The digits
-// straddle what a double holds exactly (2^53) and what 64 bits hold.
-TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
+// formats: ToDouble must read it as the reference reader does. The digits
+// straddle what a double holds exactly (2^53) and what 64 bits hold; the
+// longest fraction takes the text past the buffer on the stack.
+TEST(ReadingNumbers, AgreesWithTheReference) {
   // Few wrong ones: each failure throws, which is slow under the sanitizers,
   // and the fuzz target tries wrong texts by the million.
   const std::vector<std::string> signs = {"", "-", "+"};
@@ -198,8 +199,14 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
                                              "9007199254740993",
                                              "18446744073709551616",
                                              "0000000000000000000001"};
-  const std::vector<std::string> fractions = {
-      "", "~", "~5", "~125", "~00000000000000000000001", "~1234567890123456789", "~1#234"};
+  const std::vector<std::string> fractions = {"",
+                                              "~",
+                                              "~5",
+                                              "~125",
+                                              "~00000000000000000000001",
+                                              "~1234567890123456789",
+                                              "~1#234",
+                                              "~" + std::string(70, '3')};
   const std::vector<std::string> exponents = {"", "e+22", "e"};
   // The last two have separators that hold a number's characters.
   const std::vector<NumberFormat> formats = {kPointWithCommaGroups,
@@ -217,12 +224,12 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
         for (const std::string& fraction : fractions) {
           for (const std::string& exponent : exponents) {
             const std::string text = Spelt(sign + integer + fraction + exponent, format);
-            const std::string general = Reading(detail::ToDoubleGeneral, text, format);
-            const std::string onePass = Reading(
+            const std::string expected = Reading(reference::ToDouble, text, format);
+            const std::string actual = Reading(
                 [](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text, format);
-            if (onePass == general) continue;
+            if (actual == expected) continue;
             ADD_FAILURE() << "text [" << text << "], decimal [" << format.decimalSeparator << "], group ["
-                          << format.groupSeparator << "]: " << onePass << ", the general way " << general;
+                          << format.groupSeparator << "]: " << actual << ", the reference " << expected;
             if (++mismatches == 10) return;
           }
         }
@@ -233,9 +240,9 @@ TEST(ReadingNumbers, OnePassAgreesWithTheGeneralWay) {
 
 // Numbers of one to twenty random digits, with the decimal comma anywhere
 // among them or none, from a fixed seed: each must come out as the very
-// double the general way gives, whether it is read as a whole number, by an
+// double the reference gives, whether it is read as a whole number, by an
 // exact division, or handed over to from_chars.
-TEST(ReadingNumbers, OnePassRoundsAsTheGeneralWay) {
+TEST(ReadingNumbers, RoundsAsTheReference) {
   constexpr int kNumbers = 20000;
   constexpr std::uint64_t kMostDigits = 20;
   std::mt19937_64 random(1);
@@ -247,12 +254,12 @@ TEST(ReadingNumbers, OnePassRoundsAsTheGeneralWay) {
     for (std::uint64_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
     if (const std::uint64_t comma = random() % (digits + 2); comma <= digits)
       text.insert(signEnd + comma, ",");
-    const std::string general = Reading(detail::ToDoubleGeneral, text, kCommaWithNoBreakGroups);
-    const std::string onePass =
+    const std::string expected = Reading(reference::ToDouble, text, kCommaWithNoBreakGroups);
+    const std::string actual =
         Reading([](std::string_view t, const NumberFormat& f) { return ToDouble(t, f); }, text,
                 kCommaWithNoBreakGroups);
-    if (onePass != general) {
-      ADD_FAILURE() << "text [" << text << "]: " << onePass << ", the general way " << general;
+    if (actual != expected) {
+      ADD_FAILURE() << "text [" << text << "]: " << actual << ", the reference " << expected;
       ++mismatches;
     }
   }

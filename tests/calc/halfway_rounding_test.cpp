@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -73,11 +74,12 @@ std::string HalfwayAbove(double value) {
   }
   // A negative power of two is as many fifths over as many tenths.
   for (int i = 0; i < -power; ++i) digits.multiplyBy(5);
-  std::string text = digits.text();
+  const std::string fifths = digits.text();
   const auto places = static_cast<std::size_t>(-power);
-  if (text.size() <= places) text.insert(0, places - text.size() + 1, '0');
-  text.insert(text.size() - places, ".");
-  return text;
+  const std::string whole = fifths.size() > places ? fifths.substr(0, fifths.size() - places) : "0";
+  const std::string tenths = std::string(places - std::min(places, fifths.size()), '0') +
+                             fifths.substr(fifths.size() - std::min(places, fifths.size()));
+  return whole + "." + tenths;
 }
 
 // Written in a format with the given decimal separator: the halfway texts

@@ -8,8 +8,10 @@
 # It is $KARGOMER_WINEPREFIX (build-windows/wine unless set) with -win32 for
 # a 32-bit one and the screen resolution appended, -dpi96 or
 # -dpi$KARGOMER_WINE_DPI, since Wine reads the resolution once per prefix.
-# A missing prefix is made on first use. The user locale follows LC_ALL, as
-# Wine takes it from there. Windows need an X display: run the window tests
+# A missing prefix is made on first use, with the fonts that every Windows
+# has in its Fonts folder: those of Debian's fonts-wine, which Wine does not
+# read from where Debian puts them. The user locale follows LC_ALL, as Wine
+# takes it from there. Windows need an X display: run the window tests
 # under xvfb-run.
 set -euo pipefail
 
@@ -24,6 +26,11 @@ else
   export WINEARCH=win64
 fi
 export WINEPREFIX="$prefix-dpi$dpi"
+windows_fonts=/usr/share/wine/fonts
+if [ ! -d "$windows_fonts" ]; then
+  echo "wine-run.sh: no $windows_fonts: install fonts-wine (scripts/packages.sh names it)" >&2
+  exit 1
+fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts to install Wine's Mono or Gecko: nothing here uses them. And
 # no winemenubuilder, which copies a prefix's Start-menu shortcuts and file
@@ -44,6 +51,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineserver --wait
     touch "$WINEPREFIX/.kargomer-ready"
   fi
+  # Also into a prefix made before the fonts were; Wine reads the folder
+  # as each program starts.
+  cp -n "$windows_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 ) 9>"$WINEPREFIX.lock"
 
 # The prefix's server, and Wine's own processes that the first program

@@ -19,9 +19,9 @@ constexpr UINT_PTR kSubclassId = 1;
 // is the field's own background, in the classic look the frame's inner,
 // darker line.
 constexpr int kFrameLineKept = 1;
-// The most of the button, from its left edge, that the edit part covers:
-// a quarter, which every theme leaves clear of the arrow in its middle.
-constexpr int kButtonPartsCoverable = 4;
+// The edit part covers at most this share of the button, from its left
+// edge: a quarter, clear of the arrow in the button's middle.
+constexpr int kCoverableButtonShare = 4;  // one part in four
 
 // The width of a text in the edit part's font.
 int TextWidth(HWND edit, const std::wstring& text) {
@@ -44,7 +44,7 @@ void TakeRoom(HWND edit, const std::wstring& text, WINDOWPOS& position) {
   // The button has been placed already; the edit part stands left of it.
   const RECT& button = parts.rcButton;
   if (button.left < position.x + position.cx) return;
-  const int furthest = button.left + (button.right - button.left) / kButtonPartsCoverable;
+  const int furthest = button.left + (button.right - button.left) / kCoverableButtonShare;
   const int needed = kFrameLineKept + TextWidth(edit, text);
   position.x = kFrameLineKept;
   position.cx = std::clamp(needed, static_cast<int>(button.left), furthest) - kFrameLineKept;
@@ -67,7 +67,7 @@ LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARA
     }
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, &EditPartProcedure, kSubclassId);
-      std::unique_ptr<std::wstring>{text}.reset();
+      delete text;
       break;
     default:
       break;
@@ -80,13 +80,13 @@ LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARA
 void GiveEditPartRoomFor(HWND combo, std::string_view text) {
   const HWND edit = EditPart(combo);
   if (edit == combo) return;
-  // The subclass owns its copy of the text until the edit part is destroyed.
   auto kept = std::make_unique<std::wstring>(ToUtf16(text));
   if (SetWindowSubclass(edit, &EditPartProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(kept.get())) ==
       FALSE) {
     return;
   }
-  kept.release();
+  // The subclass owns the copy from here on, until the edit part goes.
+  static_cast<void>(kept.release());
   RemoveMargins(edit);
 }
 

@@ -302,11 +302,6 @@ int InkHeight(HWND control, const std::string& text, int wrapWidth = 0) {
   return height;
 }
 
-// Every caption and every entry box's first text shows whole, measured in
-// the font Windows draws it with: as wide as the font says, as deep as it
-// leaves ink. Only the last label reaches past the window's bottom edge,
-// and both its lines still show above it. (The combo boxes' texts are
-// measured below, EachComboBoxShowsItsTextWhole.)
 // Whether Windows draws a control's font in a bitmap face of another height
 // than asked for: it has bitmap faces in the sizes of the system's
 // resolution only.
@@ -324,6 +319,11 @@ bool InABitmapStrikeOfAnotherSize(HWND control) {
   return bitmap && metrics.tmHeight - metrics.tmInternalLeading != -logical.lfHeight;
 }
 
+// Every caption and every entry box's first text shows whole, measured in
+// the font Windows draws it with: as wide as the font says, as deep as it
+// leaves ink. Only the last label reaches past the window's bottom edge,
+// and both its lines still show above it. (The combo boxes' texts are
+// measured below, EachComboBoxShowsItsTextWhole.)
 TEST_P(Form1Layout, TextsFitTheirBoxes) {
   // A window on a monitor of its own resolution, where the system's bitmap
   // face has no strike of the size asked for, gets a larger one.

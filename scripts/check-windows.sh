@@ -10,10 +10,15 @@
 # installed, with its Start-menu shortcut and its entry in Settings -> Apps
 # in the registry view of the prefix's own Windows; then starts the program
 # from its shortcut and finds its window, and uninstalls silently, which
-# must leave the prefix's files and registry as they were before.
+# must leave the prefix's files and registry as they were before. A silent
+# setup starts nothing; in the 64-bit prefix the setup also runs through
+# its pages as a user runs it, and its finish page starts the program.
+# The suites and the round trips run with the fonts that Windows has
+# (scripts/wine-run.sh).
 #
 # With KARGOMER_WINDOWS_SCREENSHOT=PATH, the screen with each started
-# program's window is saved as PATH.<prefix>.png, to look at.
+# program's window is saved as PATH.<prefix>.png, and the finish page as
+# PATH.finish-page.png, to look at.
 #
 # Everything runs on one Xvfb and in Wine prefixes under a temporary folder;
 # on exit the script ends their Wine servers and that X server, and nothing
@@ -36,6 +41,8 @@ readonly exe=kargomer.exe
 readonly uninstaller=uninstall.exe
 readonly notices=THIRD-PARTY-NOTICES.txt
 readonly shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Каргомер.lnk'
+# The setup's window, as NSIS titles it in Russian.
+readonly setup_title="Установка $name"
 # The released version whose 64-bit setup the new one replaces: the commit
 # of its release, from which its setup script is taken.
 readonly released_version=1.0.0
@@ -46,6 +53,7 @@ readonly older_version=0.0.0
 readonly old_windows_status=1150
 readonly max_exe_bytes=2500000
 readonly window_timeout_s=20
+readonly setup_timeout_s=60
 readonly uninstall_timeout_s=30
 
 fail() {
@@ -287,16 +295,20 @@ released_setup() {
   makensis -V2 -WX -INPUTCHARSET UTF8 "$released" || fail "makensis failed on $released_version's setup script"
 }
 
-# Starts the program from its shortcut in the prefix $1 as Explorer would,
-# finds its window, and closes it with Alt+F4 as a user would.
-start_from_shortcut() {
-  local prefix="$1"
-  # start need not wait for the program: the program is found by its window.
-  wine_run "$prefix" start /unix "$(unix_path "$prefix" "$shortcut")" || fail "start could not open the shortcut"
-  local window=
+# The X window whose title and program, as xwininfo shows them, begin with
+# the text $1; nothing where there is none.
+window_of() {
+  xwininfo -root -children | awk -v start="$1" 'index($0, start) && !found {print $1; found = 1}'
+}
+# The program's window, as xwininfo shows it.
+readonly program_window="\"$name\": (\"$exe\" \"$exe\")"
+
+# Waits for the program's window in the prefix $1, then closes it with
+# Alt+F4 as a user would.
+close_program() {
+  local prefix="$1" window=
   for _ in $(seq $((window_timeout_s * 5))); do
-    window="$(xwininfo -root -children |
-      awk -v title="\"$name\": (\"$exe\" \"$exe\")" 'index($0, title) && !found {print $1; found = 1}')"
+    window="$(window_of "$program_window")"
     [ -n "$window" ] && break
     sleep 0.2
   done
@@ -321,7 +333,63 @@ start_from_shortcut() {
     kill "$program_pid" 2>/dev/null || true
     fail "the program did not end on Alt+F4"
   fi
+}
+
+# Starts the program from its shortcut in the prefix $1 as Explorer would,
+# finds its window, and closes it.
+start_from_shortcut() {
+  local prefix="$1"
+  # start need not wait for the program: the program is found by its window.
+  wine_run "$prefix" start /unix "$(unix_path "$prefix" "$shortcut")" || fail "start could not open the shortcut"
+  close_program "$prefix"
   echo "started from the shortcut, closed with Alt+F4"
+}
+
+# A silent setup, just ended, has started nothing: no window of the
+# program shows within a second.
+started_nothing() {
+  sleep 1
+  [ -z "$(window_of "$program_window")" ] || fail "the silent setup started the program"
+}
+
+# Runs the setup in the prefix $1 as a user would, pressing Enter on each
+# of its pages: the licence, the folder, and, once the program is
+# installed, the finish page, whose ticked «Запустить Каргомер» starts it.
+install_through_the_pages() {
+  local prefix="$1" window=
+  wine_run "$prefix" "$setup" &
+  local setup_pid=$!
+  for _ in $(seq $((setup_timeout_s * 5))); do
+    window="$(window_of "\"$setup_title")"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "the setup showed no window within $setup_timeout_s s"
+  local page
+  for page in licence folder; do
+    sleep 1
+    timeout 10 xdotool windowfocus --sync "$window" key Return || fail "xdotool could not press Enter on the $page page"
+  done
+  local installed=false
+  for _ in $(seq $((setup_timeout_s * 5))); do
+    if [ -f "$(unix_path "$prefix" "$install_dir\\$uninstaller")" ] &&
+      export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" && [ -n "$(entry_value EstimatedSize)" ]; then
+      installed=true
+      break
+    fi
+    sleep 0.2
+  done
+  [ "$installed" = true ] || fail "the setup installed nothing within $setup_timeout_s s"
+  # The finish page follows the last step at once.
+  sleep 1
+  if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
+    import -window "$window" "$KARGOMER_WINDOWS_SCREENSHOT.finish-page.png"
+  fi
+  [ -z "$(window_of "$program_window")" ] || fail "the program started before the finish page"
+  timeout 10 xdotool windowfocus --sync "$window" key Return || fail "xdotool could not press Enter on the finish page"
+  close_program "$prefix"
+  wait "$setup_pid" || fail "the setup through its pages ended with status $?"
+  echo "licence, folder, finish page: the program started from there, closed with Alt+F4"
 }
 
 # Uninstalls from the prefix $1 silently, as the entry's
@@ -377,6 +445,7 @@ round_trip() {
   echo "-- $setup /S over it"
   wine_run "$prefix" "$setup" /S || fail "$setup /S over $older ended with status $?"
   check_installed "$prefix" "$version" "$program"
+  started_nothing
 
   echo "-- $setup /S again, over itself"
   wine_run "$prefix" "$setup" /S || fail "$setup /S over itself ended with status $?"
@@ -461,6 +530,12 @@ main() {
 
   echo "== 64-bit Windows: the x64 program, over the released $released_version"
   round_trip win64 "$tmp/zip-x64/$exe" released_setup "$released_version"
+  echo "-- the setup through its pages, as a user runs it"
+  snapshot win64 "$tmp/before"
+  install_through_the_pages win64
+  check_installed win64 "$version" "$tmp/zip-x64/$exe"
+  echo "-- the uninstaller, silently"
+  uninstall_to win64 "$tmp/before"
 
   echo "== 32-bit Windows: the x86 program, over an older version"
   round_trip win32 "$tmp/zip-x86/$exe" older_setup "$older_version" refused_on_vista

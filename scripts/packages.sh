@@ -56,12 +56,13 @@ KARGOMER_WINDOWS_BUILD_PACKAGES=(
 )
 
 # What scripts/check-windows.sh needs beyond that: Wine for 64- and 32-bit
-# programs (wine32 is an i386 package), an X server for the windows,
-# xwininfo and xdotool to find and close the installed program's window,
-# and unzip.
+# programs (wine32 is an i386 package) with the fonts that Windows has
+# (fonts-wine, which scripts/wine-run.sh puts into each prefix), an X
+# server for the windows, xwininfo and xdotool to find and close the
+# installed program's window, and unzip.
 KARGOMER_WINDOWS_PACKAGES=(
   "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
-  wine wine64 wine32:i386 xvfb x11-utils xdotool unzip
+  wine wine64 wine32:i386 fonts-wine xvfb x11-utils xdotool unzip
 )
 
 # Installs what the Windows checks need. Debian has wine32 only for the i386

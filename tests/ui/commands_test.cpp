@@ -223,7 +223,7 @@ TEST_P(Commands, AboutNamesTheScopeAndWhoMadeIt) {
   const std::string scope = "Каргомер полувагонов трубами диаметром от 32 до 219 без упаковки.  ";
   ASSERT_TRUE(about.starts_with(scope)) << about;
   const std::string notice = about.substr(scope.size());
-  EXPECT_NE(notice.find("2026"), std::string::npos);
+  EXPECT_EQ(notice, std::string("© 2026 ") + KARGOMER_PUBLISHER + ".");
   EXPECT_EQ(about.find('\n'), std::string::npos);
   EXPECT_EQ(view.text(kPipeCountBox), "181");
 }

@@ -2,6 +2,8 @@
 
 #include "ui/commands.h"
 #include "ui/texts.h"
+#include "ui/win32/combo_field.h"
+#include "ui/win32/control_font.h"
 #include "ui/win32/control_text.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/number_format.h"
@@ -74,12 +76,6 @@ void FitComboField(HWND combo, int height) {
   }
 }
 
-HFONT MakeFont(int dpi, bool underlined) {
-  return CreateFontW(-DesignedFontPixels(dpi), 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, ToUtf16(kDesignedFamily).c_str());
-}
-
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -146,6 +142,8 @@ void Form1Window::createControls(HINSTANCE instance) {
       }
       SetWindowTextW(made, ToUtf16(row.text).c_str());
     }
+    // «углеродистая сталь» only just fits its field, or not quite.
+    if (row.id == kMetalBox) GiveEditPartRoomFor(made, row.text);
   };
   for (const Control focusable : InTabOrder()) {
     const ControlRow& row = FindControl(focusable);
@@ -160,8 +158,8 @@ void Form1Window::createControls(HINSTANCE instance) {
 void Form1Window::layOut(int dpi) {
   const HFONT oldControlFont = controlFont_;
   const HFONT oldHeadingFont = headingFont_;
-  controlFont_ = MakeFont(dpi, false);
-  headingFont_ = MakeFont(dpi, true);
+  controlFont_ = MakeControlFont(dpi, false);
+  headingFont_ = MakeControlFont(dpi, true);
 
   for (const ControlRow& row : kControls) {
     const HWND made = control(row.id);
@@ -180,6 +178,7 @@ void Form1Window::layOut(int dpi) {
                  TwipsToPixels(row.width, dpi), windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     if (row.kind == ControlKind::ComboBox) FitComboField(made, height);
   }
+  toolTips_->setFont(controlFont_);
   toolTips_->setMaxWidth(TwipsToPixels(kToolTipWidthTwips, dpi));
   InvalidateRect(window_, nullptr, TRUE);
   DeleteObject(oldControlFont);

@@ -46,6 +46,10 @@ void ToolTips::set(HWND control, std::string_view text) {
   SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void ToolTips::setFont(HFONT font) {
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
 void ToolTips::setMaxWidth(int pixels) { SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, pixels); }
 
 }  // namespace kargomer::ui::win32

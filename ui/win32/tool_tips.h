@@ -21,6 +21,10 @@ class ToolTips {
   // UTF-8, lines separated by "\n"; an empty text takes the tip away.
   void set(HWND control, std::string_view text);
 
+  // The font the tips are drawn in, as the window's controls are: the
+  // tooltip's own, the system's, may lack Cyrillic. Kept by the caller.
+  void setFont(HFONT font);
+
   // Lines are broken only where the text breaks them, as long as none is
   // wider than this.
   void setMaxWidth(int pixels);

@@ -128,20 +128,6 @@ TEST_F(Form1Input, NumbersAreReadWithTheUsersSeparators) {
   EXPECT_NE(messages.front().find(std::string("«") + format.decimalSeparator + "»"), std::string::npos);
 }
 
-// The text a control's tooltip shows, as the tooltip control holds it;
-// empty where the control has none.
-std::string ToolTipText(HWND toolTips, HWND owner, HWND control) {
-  std::wstring text(512, L'\0');
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = owner;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = text.data();
-  SendMessageW(toolTips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
-  text.resize(text.find(L'\0'));
-  return ToUtf8(text);
-}
-
 TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   const std::string separator = UserNumberFormat().decimalSeparator;
   const HWND toolTips = form().toolTips();

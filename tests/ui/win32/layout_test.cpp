@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/ui/win32/window_fixture.h"
@@ -234,7 +236,19 @@ TEST_P(Form1Layout, FontsAreTheDesignedFaceAndSize) {
     EXPECT_EQ(logical.lfHeight, -pixels);
     EXPECT_EQ(logical.lfWeight, FW_NORMAL);
     EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
+    EXPECT_EQ(logical.lfCharSet, RUSSIAN_CHARSET);
   }
+  // The tooltips are drawn in the boxes' font, of which the tooltip control
+  // keeps a copy.
+  LOGFONTW box{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(kPipeCountBox), WM_GETFONT, 0, 0)), sizeof(box),
+             &box);
+  LOGFONTW tips{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form().toolTips(), WM_GETFONT, 0, 0)), sizeof(tips), &tips);
+  EXPECT_EQ(ToUtf8(tips.lfFaceName), ToUtf8(box.lfFaceName));
+  EXPECT_EQ(tips.lfHeight, box.lfHeight);
+  EXPECT_EQ(tips.lfCharSet, box.lfCharSet);
+  EXPECT_EQ(tips.lfUnderline, box.lfUnderline);
 }
 
 // The room a text needs in a control's font: on one line, or wrapped at
@@ -251,13 +265,71 @@ SIZE TextSize(HWND control, const std::string& text, int wrapWidth = 0) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+// How far down a text, drawn as TextSize measures it, leaves ink: a line's
+// cell ends in the font's descent, which only some letters reach into.
+int InkHeight(HWND control, const std::string& text, int wrapWidth = 0) {
+  const SIZE size = TextSize(control, text, wrapWidth);
+  if (size.cx <= 0 || size.cy <= 0) return 0;
+  const HDC screen = GetDC(control);
+  const HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ previousFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  PatBlt(dc, 0, 0, size.cx, size.cy, WHITENESS);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  const std::wstring wide = ToUtf16(text);
+  RECT bounds{0, 0, size.cx, size.cy};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
+            DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  int height = 0;
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      if ((pixels[(y * size.cx) + x] & 0xFFFFFFU) != 0xFFFFFFU) height = y + 1;
+    }
+  }
+  SelectObject(dc, previousFont);
+  SelectObject(dc, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(control, screen);
+  return height;
+}
+
+// Whether Windows draws a control's font in a bitmap face of another height
+// than asked for: it has bitmap faces in the sizes of the system's
+// resolution only.
+bool InABitmapStrikeOfAnotherSize(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  GetObjectW(font, sizeof(logical), &logical);
+  const HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  const bool bitmap = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
+  return bitmap && metrics.tmHeight - metrics.tmInternalLeading != -logical.lfHeight;
+}
+
 // Every caption and every entry box's first text shows whole, measured in
-// the font Windows draws it with. Only the last label reaches past the
-// window's bottom edge, and both its lines still show above it. (A combo
-// box's edit part is what Windows leaves beside its system-sized button:
-// 92 px at 96 dpi, where "углеродистая сталь" needs 101 px in Wine's
-// stand-in face, so its last letter is cut there.)
+// the font Windows draws it with: as wide as the font says, as deep as it
+// leaves ink. Only the last label reaches past the window's bottom edge,
+// and both its lines still show above it. (The combo boxes' texts are
+// measured below, EachComboBoxShowsItsTextWhole.)
 TEST_P(Form1Layout, TextsFitTheirBoxes) {
+  // A window on a monitor of its own resolution, where the system's bitmap
+  // face has no strike of the size asked for, gets a larger one.
+  if (Dpi() != ExpectedDpi() && InABitmapStrikeOfAnotherSize(control(Control::Label1))) {
+    GTEST_SKIP() << "the bitmap face is drawn at another size at this system's resolution";
+  }
   RECT client{};
   GetClientRect(window(), &client);
   for (const ControlRow& row : kControls) {
@@ -267,30 +339,145 @@ TEST_P(Form1Layout, TextsFitTheirBoxes) {
       const HWND edit = EditPart(made);
       RECT area{};
       SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-      const SIZE needed = TextSize(edit, std::string(row.text));
-      EXPECT_LE(needed.cx, area.right - area.left);
-      EXPECT_LE(needed.cy, area.bottom - area.top);
+      const std::string text(row.text);
+      EXPECT_LE(TextSize(edit, text).cx, area.right - area.left);
+      EXPECT_LE(InkHeight(edit, text), area.bottom - area.top);
     } else if (row.kind == ControlKind::Label || row.kind == ControlKind::HeadingLabel) {
       const RECT box = RectInParent(made);
-      const SIZE needed = TextSize(made, std::string(row.text), box.right - box.left);
-      EXPECT_LE(needed.cx, box.right - box.left);
-      EXPECT_LE(needed.cy, std::min(box.bottom, client.bottom) - box.top);
+      const std::string text(row.text);
+      const int width = box.right - box.left;
+      EXPECT_LE(TextSize(made, text, width).cx, width);
+      EXPECT_LE(InkHeight(made, text, width), std::min(box.bottom, client.bottom) - box.top);
     }
   }
 }
 
-// Whatever face Windows maps the designed one to must draw Cyrillic.
-TEST_P(Form1Layout, TheFontInUseHasCyrillic) {
-  const HDC screen = GetDC(window());
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(control(Control::Label1), WM_GETFONT, 0, 0));
-  const HGDIOBJ previous = SelectObject(screen, font);
-  const std::wstring cyrillic = L"Диаметр";
-  std::vector<WORD> glyphs(cyrillic.size());
-  GetGlyphIndicesW(screen, cyrillic.c_str(), static_cast<int>(cyrillic.size()), glyphs.data(),
-                   GGI_MARK_NONEXISTING_GLYPHS);
-  SelectObject(screen, previous);
-  ReleaseDC(window(), screen);
-  for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
+// The font a control is drawn in, selected into a device context of its
+// own for as long as the object lives.
+class ControlFontDc {
+ public:
+  explicit ControlFontDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+  ControlFontDc(const ControlFontDc&) = delete;
+  ControlFontDc& operator=(const ControlFontDc&) = delete;
+  ~ControlFontDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+  [[nodiscard]] HDC dc() const { return dc_; }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+std::string FaceName(HDC dc) {
+  std::wstring face(LF_FACESIZE, L'\0');
+  face.resize(static_cast<std::size_t>(std::max(GetTextFaceW(dc, LF_FACESIZE, face.data()) - 1, 0)));
+  return ToUtf8(face);
+}
+
+// Whether the face that Windows found for the font in the device context
+// draws every letter of a text: the code page of its character set holds
+// them all (a bitmap face has no others), or it has a glyph for each.
+::testing::AssertionResult FaceDraws(HDC dc, std::string_view text) {
+  std::wstring letters;
+  for (const wchar_t c : ToUtf16(text)) {
+    if (c != L'\r' && c != L'\n') letters += c;
+  }
+  const int length = static_cast<int>(letters.size());
+  const int charset = GetTextCharsetInfo(dc, nullptr, 0);
+  CHARSETINFO charsetInfo{};
+  BOOL unmapped = TRUE;
+  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(charset)), &charsetInfo,
+                           TCI_SRCCHARSET) != FALSE) {
+    WideCharToMultiByte(charsetInfo.ciACP, WC_NO_BEST_FIT_CHARS, letters.c_str(), length, nullptr, 0, nullptr,
+                        &unmapped);
+  }
+  if (unmapped == FALSE) return ::testing::AssertionSuccess();
+  std::vector<WORD> glyphs(letters.size());
+  const DWORD found =
+      GetGlyphIndicesW(dc, letters.c_str(), length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  std::wstring missing;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (found == GDI_ERROR || glyphs[i] == 0xFFFF) missing += letters[i];
+  }
+  if (missing.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the face \"" << FaceName(dc) << "\" of character set " << charset
+                                       << " has no \"" << ToUtf8(missing) << "\" of \"" << text << "\"";
+}
+
+// Every text the window shows, in the face Windows draws it with, has all
+// its letters, whatever the system's language: the captions, the buttons,
+// the boxes, the combo boxes' fields and lists, and the result boxes'
+// tooltips.
+TEST_P(Form1Layout, EveryTextIsDrawnInAFaceThatHasItsLetters) {
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    const ControlFontDc font(control(row.id));
+    EXPECT_TRUE(FaceDraws(font.dc(), ControlText(control(row.id))));
+    if (row.kind != ControlKind::ComboBox) continue;
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof(combo);
+    ASSERT_NE(GetComboBoxInfo(control(row.id), &combo), FALSE);
+    const ControlFontDc list(combo.hwndList);
+    for (std::string_view item : ComboItems(row.id)) EXPECT_TRUE(FaceDraws(list.dc(), item));
+  }
+  const HWND toolTips = form().toolTips();
+  const ControlFontDc tips(toolTips);
+  for (const Control box : {kPipeCountBox, kTonnageBox}) {
+    const std::string tip = ToolTipText(toolTips, window(), control(box));
+    SCOPED_TRACE(tip);
+    ASSERT_FALSE(tip.empty());
+    EXPECT_TRUE(FaceDraws(tips.dc(), tip));
+  }
+}
+
+// Each combo box's text shows whole in its field, measured in the font the
+// field is drawn in, the metal's «углеродистая сталь» too: at the run's
+// resolution, and again once the window has moved to a monitor of one and
+// a half times that. The edit part keeps clear of the frame's outer line
+// and of the button's arrow. (Where the system's resolution is not the
+// window's, Windows 8.1 sizes the button for the system's: that case is
+// left out.)
+TEST_P(Form1Layout, EachComboBoxShowsItsTextWhole) {
+  if (Dpi() != ExpectedDpi()) GTEST_SKIP() << "the button is sized for another resolution";
+  const auto check = [&](int dpi) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    for (const Control box : {kMetalBox, kWagonBox}) {
+      SCOPED_TRACE(FindControl(box).name);
+      COMBOBOXINFO combo{};
+      combo.cbSize = sizeof(combo);
+      ASSERT_NE(GetComboBoxInfo(control(box), &combo), FALSE);
+      const HWND edit = combo.hwndItem;
+      RECT field{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+      RECT client{};
+      GetClientRect(edit, &client);
+      const RECT placed = RectInParent(edit);
+      EXPECT_GE(placed.left, 1);
+      const RECT& button = combo.rcButton;
+      EXPECT_LE(placed.right, button.left + (button.right - button.left) / 4);
+
+      const ControlFontDc font(edit);
+      const std::wstring text = ToUtf16(FindControl(box).text);
+      SIZE extent{};
+      GetTextExtentPoint32W(font.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
+      EXPECT_LE(extent.cx, field.right - field.left)
+          << "in the face \"" << FaceName(font.dc()) << "\", where the edit part is " << client.right
+          << " px wide, from " << placed.left << " to " << placed.right << " px, the button from "
+          << button.left << " to " << button.right << " px";
+    }
+  };
+  check(Dpi());
+  const int dpi = Dpi() * 3 / 2;
+  RECT suggested{};
+  GetWindowRect(window(), &suggested);
+  SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  check(dpi);
 }
 
 }  // namespace

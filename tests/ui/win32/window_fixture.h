@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <memory>
@@ -39,6 +41,20 @@ inline RECT RectInParent(HWND control) {
   GetWindowRect(control, &rect);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
+}
+
+// The text a control's tooltip shows, as the tooltip control holds it;
+// empty where the control has none.
+inline std::string ToolTipText(HWND toolTips, HWND owner, HWND control) {
+  std::wstring text(512, L'\0');
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text.data();
+  SendMessageW(toolTips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  text.resize(text.find(L'\0'));
+  return ToUtf8(text);
 }
 
 // One key going down or up, as the keyboard sends it.

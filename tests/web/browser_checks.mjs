@@ -22,7 +22,8 @@ const sessions = {
   chromium: {
     ru: { locale: 'ru-RU' },
     en: { locale: 'en-US' },
-    nowasm: { locale: 'ru-RU', args: ['--js-flags=--noexpose-wasm'] },
+    // Without its JIT, as in a browser's locked-down modes, V8 has no WebAssembly.
+    nowasm: { locale: 'ru-RU', args: ['--js-flags=--jitless'] },
   },
   // Debian's Firefox has only its English locale, which intl.locale.requested
   // cannot change; the regional format follows LANG where this pref says so.
@@ -230,9 +231,12 @@ class Driver {
   async fits(width) {
     const fit = await this.probe('fit', this.context.layout);
     const faults = [];
-    if (Math.abs(fit.scaleX * this.context.layout.width - width) > 2) faults.push(`the window is ${fit.scaleX}x wide`);
+    if (Math.abs(fit.scaleX * this.context.layout.width - fit.screenWidth) > 2) {
+      faults.push(`the window is ${fit.scaleX}x wide in ${fit.screenWidth} px`);
+    }
     if (Math.abs(fit.scaleX - fit.scaleY) > 0.01) faults.push(`scaled ${fit.scaleX} across, ${fit.scaleY} down`);
     if (fit.scrollWidth > fit.screenWidth) faults.push(`${fit.scrollWidth} px scroll sideways in ${fit.screenWidth}`);
+    if (fit.screenWidth > width) faults.push(`the screen is ${fit.screenWidth} px, not ${width}`);
     if (faults.length) fail(faults.join('; '));
   }
 

@@ -100,6 +100,7 @@ async function launch(browserName, session, locales) {
       executablePath: '/usr/bin/chromium',
       headless: true,
       userDataDir: profile,
+      protocolTimeout: 30000,
       args,
       defaultViewport: viewport,
     });
@@ -109,6 +110,7 @@ async function launch(browserName, session, locales) {
       executablePath: '/usr/bin/firefox-esr',
       headless: true,
       userDataDir: profile,
+      protocolTimeout: 30000,
       extraPrefsFirefox: setup.prefs,
       env: { ...process.env, ...setup.env, LOCPATH: locales },
       defaultViewport: viewport,
@@ -249,7 +251,11 @@ class Driver {
   // come from the service worker and be controlled by it.
   async offline() {
     const { port } = new URL(this.context.siteUrl);
-    await this.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const registered = await this.page.evaluate(
+      (ms) => Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((done) => setTimeout(done, ms, false))]),
+      timeoutMs,
+    );
+    if (!registered) fail('no service worker became ready');
     await waitFor(() => this.probe('worker'), (worker) => worker.controlled, 'no service worker controls the page');
     process.kill(this.context.serverPid, 'SIGUSR1');
     try {
@@ -273,11 +279,12 @@ class Driver {
   async ownFilesOnly() {
     const own = (url) =>
       url.startsWith(new URL(this.context.siteUrl).origin + '/') || url === this.context.fileUrl || /^(data|blob):/.test(url);
-    const foreign = this.requests.filter((url) => !own(url));
+    const foreign = new Set(this.requests.filter((url) => !own(url)));
     await this.open({ open: 'site' });
     const privacy = await this.probe('privacy');
     const faults = [];
-    if (foreign.length || privacy.foreign.length) faults.push(`requests: ${[...foreign, ...privacy.foreign]}`);
+    for (const url of privacy.foreign) foreign.add(url);
+    if (foreign.size) faults.push(`requests: ${[...foreign].join(' ')}`);
     if (privacy.cookie) faults.push(`cookie ${privacy.cookie}`);
     if (privacy.localStorage || privacy.sessionStorage) faults.push(`stored ${JSON.stringify(privacy)}`);
     if (faults.length) fail(faults.join('; '));

@@ -2,7 +2,8 @@
 //   node serve.mjs SITE_DIR REQUEST_LOG
 // Prints its port once it listens. SIGUSR1 takes it off the network (the port
 // refuses connections, as with no network), SIGUSR2 puts it back on the same
-// port; SIGTERM ends it. Every request is logged as "STATUS PATH".
+// port; SIGTERM ends it. Every request is logged as "STATUS METHOD TARGET".
+// Asked as a proxy for anything but itself, it refuses with 502.
 import { createReadStream, appendFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
@@ -33,9 +34,18 @@ function fileFor(root, urlPath) {
 }
 
 function main([root, log]) {
+  let port = 0;
   const site = normalize(root).replace(/\/$/, '');
   const server = createServer((request, response) => {
-    const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
+    // As a proxy (WebKit is sent through it) it passes on nothing: a request
+    // for anywhere else is logged and refused.
+    const own = `http://127.0.0.1:${port}/`;
+    if (/^[a-z]+:/i.test(request.url) && !request.url.startsWith(own)) {
+      appendFileSync(log, `502 ${request.method} ${request.url}\n`);
+      response.writeHead(502).end();
+      return;
+    }
+    const urlPath = new URL(request.url, own).pathname;
     const file = fileFor(site, urlPath);
     appendFileSync(log, `${file ? 200 : 404} ${request.method} ${request.url}\n`);
     if (!file) {
@@ -49,7 +59,10 @@ function main([root, log]) {
     });
     createReadStream(file).pipe(response);
   });
-  let port = 0;
+  server.on('connect', (request, socket) => {
+    appendFileSync(log, `502 CONNECT ${request.url}\n`);
+    socket.destroy();
+  });
   server.listen(0, '127.0.0.1', () => {
     port = server.address().port;
     console.log(port);

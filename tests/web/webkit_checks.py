@@ -75,6 +75,10 @@ def port_answers(port):
         return probe_socket.connect_ex(("127.0.0.1", port)) == 0
 
 
+def site_port(site_url):
+    return urllib.parse.urlsplit(site_url).port
+
+
 def free_port():
     with socket.socket() as spare:
         spare.bind(("127.0.0.1", 0))
@@ -112,7 +116,7 @@ class Xvfb:
 class Session:
     """MiniBrowser under WebKitWebDriver, both started here and stopped by pid."""
 
-    def __init__(self, display, session, locales):
+    def __init__(self, display, session, locales, server_port):
         port = free_port()
         env = dict(os.environ, DISPLAY=display, LOCPATH=locales, **SESSIONS[session])
         self.service = subprocess.Popen(
@@ -125,6 +129,9 @@ class Session:
         options = Options()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
+        # Every request goes through the test server, which refuses and logs
+        # any for elsewhere: WebKit tells of no request that failed.
+        options.add_argument(f"--proxy=http://127.0.0.1:{server_port}")
         self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
 
     def stop(self):
@@ -267,8 +274,15 @@ class Driver:
             raise CheckFailure(f"#nowasm says «{text}»")
 
     def offline(self, _):
-        port = int(self.context["site_url"].split(":")[2].split("/")[0])
-        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0](true));")
+        port = site_port(self.context["site_url"])
+        registered = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => done(true));"
+            "setTimeout(done, arguments[0], false);",
+            TIMEOUT_S * 1000,
+        )
+        if not registered:
+            raise CheckFailure("no service worker became ready")
         wait_for(lambda: self.probe("worker"), lambda worker: worker["controlled"], "no service worker controls the page")
         os.kill(self.context["server_pid"], signal.SIGUSR1)
         self.reconnect = port
@@ -282,9 +296,9 @@ class Driver:
         self.open({"open": "site"})
         privacy = self.probe("privacy")
         faults = []
-        foreign = self.foreign + privacy["foreign"]
+        foreign = sorted(set(self.foreign + privacy["foreign"]))
         if foreign:
-            faults.append(f"requests: {foreign}")
+            faults.append(f"requests: {' '.join(foreign)}")
         if privacy["cookie"]:
             faults.append(f"cookie {privacy['cookie']}")
         if privacy["localStorage"] or privacy["sessionStorage"]:
@@ -334,7 +348,7 @@ def main(site_url, single_file, layout_path, server_pid, locales):
     try:
         for session in ("ru", "en", "nowasm"):
             of_session = [check for check in TABLE["checks"] if check.get("session", "ru") == session]
-            browser = Session(xvfb.display, session, locales)
+            browser = Session(xvfb.display, session, locales, site_port(site_url))
             try:
                 driver = Driver(browser.driver, context)
                 for check in of_session:

@@ -2,6 +2,10 @@
 # Installs what is missing, builds a release into build-pkg/ and makes the
 # Debian package kargomer_<version>_<arch>.deb in this folder.
 #
+# ./package.sh web builds the web edition with emscripten (the web preset,
+# into build-web/) and copies here the single file kargomer-<version>.html
+# and the site's kargomer-<version>-web.zip (cmake/WebPackages.cmake).
+#
 # ./package.sh windows instead cross-builds the Windows program for x86 and
 # x64 (the windows-x86 and windows presets, into build-windows-x86/ and
 # build-windows/) and makes here the zips kargomer-<version>-windows-x86.zip
@@ -10,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
+source scripts/facts.sh
 
 case "${1:-}" in
   "") ;;
@@ -22,11 +27,11 @@ case "${1:-}" in
       cmake --preset "$preset" "${options[@]}"
       cmake --build --preset "$preset" --target windows_packages
     done
-    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
+    source_facts build-windows
     packages=(
-      "build-windows-x86/kargomer-$version-windows-x86.zip"
-      "build-windows/kargomer-$version-windows-x64.zip"
-      "build-windows/kargomer-$version-setup.exe"
+      "build-windows-x86/kargomer-$KARGOMER_VERSION-windows-x86.zip"
+      "build-windows/kargomer-$KARGOMER_VERSION-windows-x64.zip"
+      "build-windows/kargomer-$KARGOMER_VERSION-setup.exe"
     )
     # One set here at a time, so that ./kargomer-*.zip names just these.
     rm -f kargomer-*-windows-x64.zip kargomer-*-windows-x86.zip kargomer-*-setup.exe kargomer-*-setup-x64.exe
@@ -34,8 +39,22 @@ case "${1:-}" in
     ls "${packages[@]##*/}"
     exit 0
     ;;
+  web)
+    ensure_packages "${KARGOMER_WEB_BUILD_PACKAGES[@]}"
+    options=()
+    [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+    cmake --preset web "${options[@]}"
+    cmake --build --preset web --target web_packages
+    source_facts build-web
+    packages=("build-web/kargomer-$KARGOMER_VERSION.html" "build-web/kargomer-$KARGOMER_VERSION-web.zip")
+    # One set here at a time, so that ./kargomer-*.html names just this one.
+    rm -f kargomer-*.html kargomer-*-web.zip
+    cp "${packages[@]}" .
+    ls "${packages[@]##*/}"
+    exit 0
+    ;;
   *)
-    echo "usage: $0 [windows]" >&2
+    echo "usage: $0 [windows|web]" >&2
     exit 2
     ;;
 esac

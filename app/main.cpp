@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication::setWindowIcon(icon);
 
-  kargomer::ui::Form1 window;
+  kargomer::ui::qt::Form1 window;
   window.show();
   return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "calc/charconv_compat.h"
 #include "calc/entry_conversion_detail.h"
 
 namespace kargomer {
@@ -218,13 +219,14 @@ bool IsPlainFormChar(char c, bool pointIsDecimal) {
 // characters.
 bool IsPlainForm(std::string_view text, const NumberFormat& format) {
   const bool pointIsDecimal = format.decimalSeparator == ".";
-  return std::ranges::all_of(text, [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
+  return std::all_of(text.begin(), text.end(),
+                     [pointIsDecimal](char c) { return IsPlainFormChar(c, pointIsDecimal); });
 }
 
 double FromPlainForm(std::string_view plain) {
   double value = 0.0;
   const char* end = plain.data() + plain.size();
-  const auto [stop, error] = std::from_chars(plain.data(), end, value);
+  const auto [stop, error] = charconv::FromChars(plain.data(), end, value);
   // A value out of range is still no number unless it takes the whole text.
   if (error == std::errc::invalid_argument || stop != end) Fail(Kind::TypeMismatch);
   if (error == std::errc::result_out_of_range) {
@@ -463,8 +465,7 @@ std::string FormatWhole(double value) {
   // Shortest fixed form: whole numbers come out without a point, and the
   // largest double needs 309 digits plus a sign.
   std::array<char, 330> buffer{};
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  const auto [end, error] = charconv::ToFixedChars(buffer.data(), buffer.data() + buffer.size(), value);
   if (error != std::errc()) Fail(Kind::Overflow);
   return {buffer.data(), end};
 }

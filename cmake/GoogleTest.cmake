@@ -10,6 +10,10 @@ if(CMAKE_CROSSCOMPILING)
     add_subdirectory(${KARGOMER_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   endif()
   set(kargomer_gtest_main gtest_main)
+  # A suite under Wine that hangs (on a message box that nothing closes,
+  # say) fails after this many seconds instead of holding CI up: several
+  # times the slowest, the first in a new prefix, which takes under a minute.
+  set(KARGOMER_WINE_TEST_TIMEOUT 300)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -22,6 +26,11 @@ function(kargomer_gtest_executable target)
   target_link_libraries(${target} PRIVATE ${kargomer_gtest_main})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   kargomer_warnings(${target})
+  if(EMSCRIPTEN)
+    # Under node a suite reads files where they lie, as a native one does,
+    # and takes the memory it needs.
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  endif()
 endfunction()
 
 # A suite, registered with CTest.
@@ -29,6 +38,7 @@ function(kargomer_add_gtest target)
   kargomer_gtest_executable(${target} ${ARGN})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${KARGOMER_WINE_TEST_TIMEOUT})
   else()
     gtest_discover_tests(${target})
   endif()

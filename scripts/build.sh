@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the project's scripts: configures and builds into build/.
 # CI builds with warnings as errors.
 

@@ -2,7 +2,9 @@
 # The project on a fresh Debian 13, as a new user meets it. debootstrap
 # makes a minimal root from the Debian archive that apt uses here; in one
 # copy of it a clean clone of the committed project runs ./test.sh, then
-# ./package.sh and scripts/check-package.sh. In another, untouched copy, apt
+# ./package.sh and scripts/check-package.sh, then builds the web edition
+# with Debian 13's emscripten and runs its suites under node. In another,
+# untouched copy, apt
 # installs the package built here and the program starts on Qt's offscreen
 # platform.
 #
@@ -27,8 +29,11 @@ fail() {
 
 ensure_packages debootstrap git
 
-# The main archive of this system's release, as apt's sources name it.
+# The main archive of this system's release, as apt's sources name it
+# ($(SITE) is apt's field, not the shell's).
+# shellcheck disable=SC1091
 . /etc/os-release
+# shellcheck disable=SC2016
 mirror="$(apt-get indextargets --format '$(SITE)' "Codename: ${VERSION_CODENAME:-}" | head -n 1)"
 [ -n "$mirror" ] || fail "apt's sources name no archive for '${VERSION_CODENAME:-}' to take Debian 13 from"
 
@@ -154,12 +159,21 @@ in_root "$project" bash -c "cd $clone && ./package.sh && scripts/check-package.s
   fail "the package does not build or check on Debian 13"
 echo "check-debian13: package made and checked on Debian 13 in $((SECONDS - start)) s"
 
+echo "== Debian 13: ./package.sh web, and the web edition's suites under node"
+start=$SECONDS
+in_root "$project" bash -c "cd $clone && ./package.sh web && cmake --build --preset web && ctest --preset web" ||
+  fail "the web edition does not build or pass its suites on Debian 13"
+echo "check-debian13: web edition made and its suites passed on Debian 13 in $((SECONDS - start)) s"
+
 echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
 for check in check-format check-tidy check-fuzz; do
   status=0
   in_root "$project" bash -c "cd $clone && scripts/$check.sh" >"$work/$check.log" 2>&1 || status=$?
-  [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] && grep -q 'needs Debian 12' "$work/$check.log" ||
-    { cat "$work/$check.log"; fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"; }
+  if ! { [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] &&
+    grep -q 'needs Debian 12' "$work/$check.log"; }; then
+    cat "$work/$check.log"
+    fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"
+  fi
   cat "$work/$check.log"
 done
 

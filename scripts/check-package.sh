@@ -9,8 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/facts.sh
 
-readonly app_id=org.example.Kargomer
 readonly icon_sizes=(16 22 24 32 48 64 128 256)
 readonly window_icon_sizes=(32 64)
 
@@ -37,8 +37,8 @@ fi
 ensure_packages "${KARGOMER_PACKAGE_CHECK_PACKAGES[@]}"
 ./package.sh
 
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-pkg/CMakeCache.txt)"
-[ -n "$version" ] || fail "no project version in build-pkg/CMakeCache.txt"
+source_facts build-pkg
+readonly version="$KARGOMER_VERSION" app_id="$KARGOMER_APP_ID"
 deb="kargomer_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "package.sh made no $deb"
 
@@ -85,7 +85,7 @@ echo "== $deb: dependencies, from the libraries the program links"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 # Every alternative of every dependency, one package name a line.
-dependency_names="$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')"
+dependency_names="$(tr ',|' '\n' <<<"$depends" | awk '{print $1}')"
 # Each library the program links must come from a package it depends on,
 # whatever that package is called in this release: dpkg knows which one
 # installed the library here. dpkg-shlibdeps put them there only if it read

@@ -43,11 +43,12 @@ imports="$("$target-objdump" -p "$exe" | awk '
   on && dll && /^\t[0-9a-f]+\t/ { print dll, ($3 == "" ? "<ordinal " $2 ">" : $3) }')"
 [ -n "$imports" ] || fail "objdump shows no imports"
 
-for dll in $(cut -d' ' -f1 <<<"$imports" | sort -u); do
+mapfile -t dlls < <(cut -d' ' -f1 <<<"$imports" | sort -u)
+for dll in "${dlls[@]}"; do
   [[ " ${windows7_dlls[*]} " == *" $dll "* ]] || fail "imports $dll, which does not come with Windows 7"
 done
-functions="$(awk -v crt="$c_runtime" '$1 != crt { print $2 }' <<<"$imports" | sort -u)"
-if grep -v '^[A-Za-z_][A-Za-z0-9_]*$' <<<"$functions"; then fail "imports the above by number or odd name"; fi
+mapfile -t functions < <(awk -v crt="$c_runtime" '$1 != crt { print $2 }' <<<"$imports" | sort -u)
+if printf '%s\n' "${functions[@]}" | grep -v '^[A-Za-z_][A-Za-z0-9_]*$'; then fail "imports the above by number or odd name"; fi
 
 # One file naming every function, and the newer ones, by its address.
 table="$(mktemp --suffix=.cpp)"
@@ -55,7 +56,7 @@ trap 'rm -f "$table"' EXIT
 {
   printf '#include <%s>\n' "${headers[@]}"
   echo 'const void* const imported[] = {'
-  printf '  reinterpret_cast<const void*>(&%s),\n' $functions "${newer[@]}"
+  printf '  reinterpret_cast<const void*>(&%s),\n' "${functions[@]}" "${newer[@]}"
   echo '};'
 } >"$table"
 undeclared="$( (LC_ALL=C "$target-g++-posix" -fsyntax-only -fmax-errors=0 -D_WIN32_WINNT="$baseline" \
@@ -63,10 +64,10 @@ undeclared="$( (LC_ALL=C "$target-g++-posix" -fsyntax-only -fmax-errors=0 -D_WIN
 for name in "${newer[@]}"; do
   grep -qxF "$name" <<<"$undeclared" || fail "the headers declare $name for Windows 7, so they cannot tell what Windows 7 lacks"
 done
-missing="$(comm -12 <(echo "$functions") <(echo "$undeclared"))"
+missing="$(comm -12 <(printf '%s\n' "${functions[@]}") <(echo "$undeclared"))"
 [ -z "$missing" ] || fail "imports what Windows 7 lacks: ${missing//$'\n'/ }"
 
-for dll in $(cut -d' ' -f1 <<<"$imports" | sort -u); do
+for dll in "${dlls[@]}"; do
   echo "  $dll: $(awk -v d="$dll" '$1 == d { print $2 }' <<<"$imports" | sort | tr '\n' ' ')"
 done
 echo "  every import is in Windows 7 (the C runtime's, $c_runtime, aside)"

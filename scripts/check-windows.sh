@@ -21,6 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/facts.sh
 
 # What the setup makes, as data/windows/kargomer.nsi.in names it, stated
 # again so that a change there shows here. The program's name is also its
@@ -56,95 +57,58 @@ fail() {
   exit 1
 }
 
-ensure_windows_packages
-
-tmp="$(mktemp -d)"
-xvfb_pid=
+# Ends the Wine servers of the prefixes under the run's folder $1 and the
+# X server whose pid is $2, if any, then removes that folder.
 cleanup() {
-  local prefix
-  for prefix in "$tmp"/wine*-dpi*; do
+  local run="$1" xvfb="$2" prefix
+  for prefix in "$run"/wine*-dpi*; do
     [ -d "$prefix" ] || continue
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
   done
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
   fi
-  rm -rf "$tmp"
+  rm -rf "$run"
 }
-trap cleanup EXIT
 
-# The emulator (scripts/wine-run.sh) makes its prefixes from this name.
-export KARGOMER_WINEPREFIX="$tmp/wine"
-export WINEDEBUG=-all
-# Wine names files in the Unix locale's character set: the shortcut's
-# Cyrillic name needs UTF-8, and C.UTF-8 is there on every Debian.
-export LC_ALL=C.UTF-8
-wine_log="$tmp/wine.log"
-# The prefix that the round trips below run in, set by use_prefix.
-wine_options=()
-drive_c=
-reg_view=()
-use_prefix() {
+# The round trips run in two Wine prefixes, each named by the Windows it
+# plays: win64 or win32, which scripts/wine-run.sh makes at 96 dpi (with
+# --win32 for the 32-bit one).
+
+# The folder of the prefix $1.
+prefix_folder() {
   case "$1" in
-    win64)
-      wine_options=()
-      drive_c="$KARGOMER_WINEPREFIX-dpi96/drive_c"
-      # With wine32 installed, `wine reg` is the 32-bit reg.exe, which sees
-      # the 32-bit view of the registry: the program's entry is in the
-      # 64-bit one.
-      reg_view=(/reg:64)
-      ;;
-    win32)
-      wine_options=(--win32)
-      drive_c="$KARGOMER_WINEPREFIX-win32-dpi96/drive_c"
-      reg_view=()
-      ;;
+    win64) echo "$KARGOMER_WINEPREFIX-dpi96" ;;
+    win32) echo "$KARGOMER_WINEPREFIX-win32-dpi96" ;;
+    *) fail "no Wine prefix '$1'" ;;
   esac
 }
+# Runs a program in the prefix $1.
 wine_run() {
-  scripts/wine-run.sh "${wine_options[@]}" "$@" 2>>"$wine_log"
+  local prefix="$1"
+  shift
+  local options=()
+  if [ "$prefix" = win32 ]; then options=(--win32); fi
+  scripts/wine-run.sh "${options[@]}" "$@" 2>>"$wine_log"
 }
-# C:\ in the prefix, seen from here.
+# Runs reg.exe in the prefix $1, on the view of the registry that holds the
+# program's entry. With wine32 installed, `wine reg` is the 32-bit reg.exe,
+# which sees the 32-bit view of the registry: on 64-bit Windows the entry
+# is in the 64-bit one.
+wine_reg() {
+  local prefix="$1"
+  shift
+  local view=()
+  if [ "$prefix" = win64 ]; then view=(/reg:64); fi
+  wine_run "$prefix" reg "$@" "${view[@]}"
+}
+# The path $2 on C:\ of the prefix $1, seen from here.
 unix_path() {
-  local path="${1#C:\\}"
-  echo "$drive_c/${path//\\//}"
+  local path="${2#C:\\}"
+  echo "$(prefix_folder "$1")/drive_c/${path//\\//}"
 }
-
-echo "== Xvfb, one display for the whole run"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb named no display"
-DISPLAY=":$(cat "$tmp/display")"
-export DISPLAY
-echo "DISPLAY=$DISPLAY"
-
-options=()
-[ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
-for preset in windows windows-x86; do
-  echo "== cmake --preset $preset && cmake --build --preset $preset"
-  cmake --preset "$preset" "${options[@]}" >/dev/null
-  cmake --build --preset "$preset"
-  echo "== ctest --preset $preset (under Wine)"
-  ctest --preset "$preset" || fail "the $preset suites fail under Wine"
-done
-
-echo "== ./package.sh windows"
-./package.sh windows
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
-[ -n "$version" ] || fail "no project version in build-windows/CMakeCache.txt"
-baseline="$(sed -n 's/^KARGOMER_WINDOWS_BASELINE:INTERNAL=//p' build-windows/CMakeCache.txt)"
-[ -n "$baseline" ] || fail "no KARGOMER_WINDOWS_BASELINE in build-windows/CMakeCache.txt"
-publisher="$(sed -n 's/^set(KARGOMER_PUBLISHER "\(.*\)")$/\1/p' CMakeLists.txt)"
-[ -n "$publisher" ] || fail "no KARGOMER_PUBLISHER in CMakeLists.txt"
-setup="kargomer-$version-setup.exe"
-[ -f "$setup" ] || fail "package.sh windows made no $setup"
 
 # Checks the zip of one processor, $1 (x64 or x86), and its exe, built for
 # the mingw-w64 target $2, of the objdump format $3, whose manifest names
@@ -194,18 +158,13 @@ check_zip() {
   [ "$size" -lt "$max_exe_bytes" ] || fail "the $exe of $zip is $size bytes, not under $max_exe_bytes"
   echo "$size bytes, its manifest for $manifest_processor"
 }
-check_zip x64 x86_64-w64-mingw32 pei-x86-64 amd64
-check_zip x86 i686-w64-mingw32 pei-i386 x86
-# It must run on 32-bit Windows too.
-[[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
-
-# Exports the registry key $1, all under it, as UTF-8 text into the file
-# $2; fails when there is no such key.
+# Exports the registry key $2 of the prefix $1, all under it, as UTF-8
+# text into the file $3; fails when there is no such key.
 export_key() {
-  local file="$tmp/export.reg"
+  local prefix="$1" key="$2" text="$3" file="$tmp/export.reg"
   rm -f "$file"
-  wine_run reg export "$1" "Z:${file//\//\\}" /y "${reg_view[@]}" >/dev/null || return 1
-  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' >"$2"
+  wine_reg "$prefix" export "$key" "Z:${file//\//\\}" /y >/dev/null || return 1
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' >"$text"
 }
 # A value of the exported entry as written there: "text" or dword:0000abcd.
 entry_value() {
@@ -229,33 +188,36 @@ expect_text() {
 # Everything one could leave in the prefix: its files outside Windows' own
 # folder, and the machine's and the user's software settings. NSIS leaves
 # the uninstaller's copy in Temp for Windows to delete at the next start,
-# which never comes under Wine.
+# which never comes under Wine. Of the prefix $1, into files named $2.*.
 snapshot() {
-  (cd "$drive_c" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$1.files"
-  export_key 'HKLM\Software' "$1.hklm"
+  local prefix="$1" stem="$2"
+  (cd "$(prefix_folder "$prefix")/drive_c" &&
+    find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$stem.files"
+  export_key "$prefix" 'HKLM\Software' "$stem.hklm"
   # Wine looks up the system parameters a program reads (a tooltip reads
   # the mouse's) under a volatile key of its own, which it makes, empty,
   # where it is missing. Windows has no such key: an empty one is left out.
-  export_key 'HKCU\Software' "$1.hkcu.all"
+  export_key "$prefix" 'HKCU\Software' "$stem.hkcu.all"
   awk 'index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 {
          header = $0
          if ((getline line) > 0 && line == "") next
          print header
          $0 = line
        }
-       1' "$1.hkcu.all" >"$1.hkcu"
+       1' "$stem.hkcu.all" >"$stem.hkcu"
 }
-# Checks what a silent setup of the version $1 left: the program $2.
+# Checks what a silent setup of the version $2 left in the prefix $1: the
+# program $3.
 check_installed() {
-  local expected_version="$1" expected_exe="$2" installed
-  installed="$(cd "$(unix_path "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
+  local prefix="$1" expected_version="$2" expected_exe="$3" installed
+  installed="$(cd "$(unix_path "$prefix" "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
   [ "$installed" = "$(printf '%s\n' "$exe" "$notices" "$uninstaller" | sort)" ] ||
     fail "$install_dir holds '${installed//$'\n'/ }', not $exe, $notices and $uninstaller"
-  cmp -s "$expected_exe" "$(unix_path "$install_dir\\$exe")" || fail "the installed $exe is not $expected_exe"
-  [ ! -e "$(unix_path "$install_dir_x86_on_x64")" ] || fail "$install_dir_x86_on_x64 is there too"
+  cmp -s "$expected_exe" "$(unix_path "$prefix" "$install_dir\\$exe")" || fail "the installed $exe is not $expected_exe"
+  [ ! -e "$(unix_path "$prefix" "$install_dir_x86_on_x64")" ] || fail "$install_dir_x86_on_x64 is there too"
 
   local link
-  link="$(unix_path "$shortcut")"
+  link="$(unix_path "$prefix" "$shortcut")"
   [ -f "$link" ] || fail "no shortcut $shortcut"
   # The shell link's flags: HasIconLocation is 0x40.
   local flags
@@ -267,7 +229,7 @@ check_installed() {
   grep -qF "$install_dir\\$exe" <<<"$texts" || fail "the shortcut does not start $install_dir\\$exe"
   grep -qxF "$install_dir" <<<"$texts" || fail "the shortcut does not start in $install_dir"
 
-  export_key "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
+  export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
   expect_text DisplayName "$name"
   expect_text DisplayVersion "$expected_version"
   expect_text Publisher "$publisher"
@@ -282,15 +244,15 @@ check_installed() {
   estimated="$(entry_value EstimatedSize)"
   [[ "$estimated" =~ ^dword:[0-9a-f]{8}$ ]] || fail "EstimatedSize in the uninstall entry is '$estimated'"
   estimated=$((16#${estimated#dword:}))
-  kb=$(($(cat "$(unix_path "$install_dir")"/* | wc -c) / 1024))
+  kb=$(($(cat "$(unix_path "$prefix" "$install_dir")"/* | wc -c) / 1024))
   ((estimated >= kb - 1 && estimated <= kb + 1)) || fail "EstimatedSize is $estimated KB, the folder $kb KB"
 
-  export_key "${uninstall_key%\\*}" "$tmp/entries.reg" || fail "no uninstall entries at all"
+  export_key "$prefix" "${uninstall_key%\\*}" "$tmp/entries.reg" || fail "no uninstall entries at all"
   local entries
   entries="$(grep -cxF "\"DisplayName\"=\"$name\"" "$tmp/entries.reg" || true)"
   [ "$entries" = 1 ] || fail "$entries uninstall entries are named $name"
   # None in the 32-bit view of 64-bit Windows, either.
-  ! wine_run reg query "$uninstall_key_x86_on_x64" "${reg_view[@]}" >/dev/null 2>&1 ||
+  ! wine_reg "$prefix" query "$uninstall_key_x86_on_x64" >/dev/null 2>&1 ||
     fail "there is an uninstall entry $uninstall_key_x86_on_x64 too"
   echo "$install_dir: ${installed//$'\n'/ } (${expected_exe#"$tmp/"}); shortcut with icon; entry $name $expected_version, $estimated KB"
 }
@@ -325,11 +287,12 @@ released_setup() {
   makensis -V2 -WX -INPUTCHARSET UTF8 "$released" || fail "makensis failed on $released_version's setup script"
 }
 
-# Starts the program from its shortcut as Explorer would, finds its window,
-# and closes it with Alt+F4 as a user would.
+# Starts the program from its shortcut in the prefix $1 as Explorer would,
+# finds its window, and closes it with Alt+F4 as a user would.
 start_from_shortcut() {
+  local prefix="$1"
   # start need not wait for the program: the program is found by its window.
-  wine_run start /unix "$(unix_path "$shortcut")" || fail "start could not open the shortcut"
+  wine_run "$prefix" start /unix "$(unix_path "$prefix" "$shortcut")" || fail "start could not open the shortcut"
   local window=
   for _ in $(seq $((window_timeout_s * 5))); do
     window="$(xwininfo -root -children |
@@ -341,11 +304,11 @@ start_from_shortcut() {
   local program_pid
   program_pid="$(xdotool getwindowpid "$window")"
   # Only a program of this check's prefix is this check's to end.
-  grep -qxF "WINEPREFIX=${drive_c%/drive_c}" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
+  grep -qxF "WINEPREFIX=$(prefix_folder "$prefix")" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
     fail "the window $window is not of a program in this check's Wine prefix"
   xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1: /p'
   if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
-    import -window root "$KARGOMER_WINDOWS_SCREENSHOT.$(basename "${drive_c%/drive_c}").png"
+    import -window root "$KARGOMER_WINDOWS_SCREENSHOT.$(basename "$(prefix_folder "$prefix")").png"
   fi
   sleep 1
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its own"
@@ -361,32 +324,33 @@ start_from_shortcut() {
   echo "started from the shortcut, closed with Alt+F4"
 }
 
-# Uninstalls silently, as the entry's QuietUninstallString says, and finds
-# nothing left against the snapshot $1.
+# Uninstalls from the prefix $1 silently, as the entry's
+# QuietUninstallString says, and finds nothing left against the snapshot $2.
 uninstall_to() {
-  local before="$1"
-  export_key "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
+  local prefix="$1" before="$2"
+  export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
   local quiet
   quiet="$(entry_text QuietUninstallString)"
   [[ "$quiet" =~ ^\"(.*)\"\ /S$ ]] || fail "QuietUninstallString is '$quiet'"
-  wine_run "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
+  wine_run "$prefix" "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
   # It returns at once, and its copy in Temp does the work.
   local gone=false
   for _ in $(seq $((uninstall_timeout_s * 5))); do
-    if [ ! -e "$(unix_path "$install_dir")" ] && [ ! -e "$(unix_path "$shortcut")" ] &&
-      ! export_key "$uninstall_key" "$tmp/entry.reg"; then
+    if [ ! -e "$(unix_path "$prefix" "$install_dir")" ] && [ ! -e "$(unix_path "$prefix" "$shortcut")" ] &&
+      ! export_key "$prefix" "$uninstall_key" "$tmp/entry.reg"; then
       gone=true
       break
     fi
     sleep 0.2
   done
-  [ ! -e "$(unix_path "$install_dir")" ] || fail "$install_dir is left: $(ls -A "$(unix_path "$install_dir")")"
-  [ ! -e "$(unix_path "$shortcut")" ] || fail "the shortcut is left"
+  [ ! -e "$(unix_path "$prefix" "$install_dir")" ] ||
+    fail "$install_dir is left: $(ls -A "$(unix_path "$prefix" "$install_dir")")"
+  [ ! -e "$(unix_path "$prefix" "$shortcut")" ] || fail "the shortcut is left"
   [ "$gone" = true ] || fail "the uninstall entry is left"
   echo "folder, shortcut and entry are gone"
 
   echo "-- the prefix after the uninstaller, against before the setup"
-  snapshot "$tmp/after"
+  snapshot "$prefix" "$tmp/after"
   local part
   for part in files hklm hkcu; do
     diff -u "$before.$part" "$tmp/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
@@ -394,60 +358,114 @@ uninstall_to() {
   echo "the same files and registry keys as before"
 }
 
-# The round trip in one prefix: the setup over an installed older one
-# (made by the function $2 as the version $3), over itself, the program
-# started, and uninstalled. The prefix's own program is $1. The function
-# $4, if given, runs first, and must leave nothing either.
+# The round trip in the prefix $1: the setup over an installed older one
+# (made by the function $3 as the version $4), over itself, the program
+# started, and uninstalled. The prefix's own program is $2. The function
+# $5, if given, runs first in the prefix, and must leave nothing either.
 round_trip() {
-  local program="$1" make_older="$2" older="$3" first="${4:-}"
-  echo "-- the prefix before the setup: $(wine_run cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
-  snapshot "$tmp/before"
+  local prefix="$1" program="$2" make_older="$3" older="$4" first="${5:-}"
+  echo "-- the prefix before the setup: $(wine_run "$prefix" cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
+  snapshot "$prefix" "$tmp/before"
   echo "$(wc -l <"$tmp/before.files") files, $(grep -c '^\[' "$tmp/before.hklm") + $(grep -c '^\[' "$tmp/before.hkcu") registry keys"
-  [ -z "$first" ] || "$first"
+  [ -z "$first" ] || "$first" "$prefix"
 
   echo "-- the setup of $older, installed silently"
   "$make_older" "$tmp/setup-$older.exe"
-  wine_run "$tmp/setup-$older.exe" /S || fail "the setup of $older /S ended with status $?"
-  check_installed "$older" "$program"
+  wine_run "$prefix" "$tmp/setup-$older.exe" /S || fail "the setup of $older /S ended with status $?"
+  check_installed "$prefix" "$older" "$program"
 
   echo "-- $setup /S over it"
-  wine_run "$setup" /S || fail "$setup /S over $older ended with status $?"
-  check_installed "$version" "$program"
+  wine_run "$prefix" "$setup" /S || fail "$setup /S over $older ended with status $?"
+  check_installed "$prefix" "$version" "$program"
 
   echo "-- $setup /S again, over itself"
-  wine_run "$setup" /S || fail "$setup /S over itself ended with status $?"
-  check_installed "$version" "$program"
+  wine_run "$prefix" "$setup" /S || fail "$setup /S over itself ended with status $?"
+  check_installed "$prefix" "$version" "$program"
 
   echo "-- the program from its shortcut: its window"
-  start_from_shortcut
+  start_from_shortcut "$prefix"
 
   echo "-- the uninstaller, silently"
-  uninstall_to "$tmp/before"
+  uninstall_to "$prefix" "$tmp/before"
 }
 
 older_setup() { setup_of_version build-windows/windows/kargomer.nsi "$older_version" "$1"; }
 
-echo "== 64-bit Windows: the x64 program, over the released $released_version"
-use_prefix win64
-round_trip "$tmp/zip-x64/$exe" released_setup "$released_version"
-
-# Windows older than 7 (Vista, as Wine plays it) is refused, with nothing
-# installed.
+# Windows older than 7 (Vista, as the prefix $1 plays it) is refused, with
+# nothing installed.
 refused_on_vista() {
+  local prefix="$1"
   echo "-- on Windows Vista, the setup refuses"
-  wine_run reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
+  wine_run "$prefix" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
   local status=0
-  wine_run "$setup" /S || status=$?
-  wine_run reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+  wine_run "$prefix" "$setup" /S || status=$?
+  wine_run "$prefix" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
   # Wine passes on the status's low byte.
   [ "$status" = $((old_windows_status % 256)) ] ||
     fail "$setup /S on Windows Vista ended with status $status, not $old_windows_status (modulo 256)"
-  [ ! -e "$(unix_path "$install_dir")" ] || fail "$setup /S on Windows Vista made $install_dir"
+  [ ! -e "$(unix_path "$prefix" "$install_dir")" ] || fail "$setup /S on Windows Vista made $install_dir"
   echo "ended with status $old_windows_status (modulo 256: $status) and installed nothing"
 }
 
-echo "== 32-bit Windows: the x86 program, over an older version"
-use_prefix win32
-round_trip "$tmp/zip-x86/$exe" older_setup "$older_version" refused_on_vista
+main() {
+  ensure_windows_packages
 
-echo "check-windows: passed in ${SECONDS} s"
+  # The run's own folder: the Wine prefixes, the unpacked zips, the setups
+  # and the registry's exports.
+  tmp="$(mktemp -d)"
+  readonly tmp
+  trap 'cleanup "$tmp" "${xvfb_pid:-}"' EXIT
+
+  # The emulator (scripts/wine-run.sh) makes its prefixes from this name.
+  export KARGOMER_WINEPREFIX="$tmp/wine"
+  export WINEDEBUG=-all
+  # Wine names files in the Unix locale's character set: the shortcut's
+  # Cyrillic name needs UTF-8, and C.UTF-8 is there on every Debian.
+  export LC_ALL=C.UTF-8
+  readonly wine_log="$tmp/wine.log"
+
+  echo "== Xvfb, one display for the whole run"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  readonly xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [ -s "$tmp/display" ] || fail "Xvfb named no display"
+  DISPLAY=":$(cat "$tmp/display")"
+  export DISPLAY
+  echo "DISPLAY=$DISPLAY"
+
+  local options=() preset
+  [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  for preset in windows windows-x86; do
+    echo "== cmake --preset $preset && cmake --build --preset $preset"
+    cmake --preset "$preset" "${options[@]}" >/dev/null
+    cmake --build --preset "$preset"
+    echo "== ctest --preset $preset (under Wine)"
+    ctest --preset "$preset" || fail "the $preset suites fail under Wine"
+  done
+
+  echo "== ./package.sh windows"
+  ./package.sh windows
+  source_facts build-windows
+  readonly version="$KARGOMER_VERSION" baseline="$KARGOMER_WINDOWS_BASELINE" publisher="$KARGOMER_PUBLISHER"
+  readonly setup="kargomer-$version-setup.exe"
+  [ -f "$setup" ] || fail "package.sh windows made no $setup"
+
+  check_zip x64 x86_64-w64-mingw32 pei-x86-64 amd64
+  check_zip x86 i686-w64-mingw32 pei-i386 x86
+  # It must run on 32-bit Windows too.
+  [[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
+
+  echo "== 64-bit Windows: the x64 program, over the released $released_version"
+  round_trip win64 "$tmp/zip-x64/$exe" released_setup "$released_version"
+
+  echo "== 32-bit Windows: the x86 program, over an older version"
+  round_trip win32 "$tmp/zip-x86/$exe" older_setup "$older_version" refused_on_vista
+
+  echo "check-windows: passed in ${SECONDS} s"
+}
+
+main "$@"

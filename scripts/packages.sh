@@ -1,5 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the project's scripts: installs the Debian packages they need.
 # Does nothing when all are present; uses sudo when not run as root.
+# The lists are for those scripts, so none is used here.
+# shellcheck disable=SC2034
 
 # Build and test dependencies shared by run.sh and test.sh.
 KARGOMER_BUILD_PACKAGES=(
@@ -24,6 +27,9 @@ KARGOMER_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream xvfb xauth
 # build: clang with libFuzzer and its sanitizer runtimes, llvm-symbolizer for
 # readable reports, clang-tidy and clang-format.
 KARGOMER_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14 clang-tidy-14 clang-format-14)
+
+# What scripts/check-shell.sh needs: shellcheck, and git to list the files.
+KARGOMER_SHELL_CHECK_PACKAGES=(git shellcheck)
 
 # Where the packages of Debian's releases differ for these scripts: those
 # checks keep clang 14's verdicts (clang-format 19 formats some lines
@@ -70,6 +76,12 @@ ensure_windows_packages() {
   fi
   ensure_packages "${KARGOMER_WINDOWS_PACKAGES[@]}"
 }
+
+# What ./package.sh web needs: Debian's emscripten (it brings clang, lld,
+# binaryen, node and node's acorn parser; NodeSource's nodejs, where it is
+# installed, stands in for Debian's), GoogleTest's sources for the suites
+# under node, rsvg-convert for the icons and zip for the site's archive.
+KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bin zip)
 
 # What scripts/check-web.sh needs to drive the web edition in three
 # browsers: Chromium and Firefox through puppeteer-core from npm (node 18 or

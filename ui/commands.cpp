@@ -21,12 +21,12 @@ LoadInput InputOf(TextOf textOf) {
   return {textOf(kDiameterBox), textOf(kWallBox), textOf(kLengthBox), textOf(kMetalBox), textOf(kWagonBox)};
 }
 
-std::string InitialText(const char* control) { return std::string(FindControl(control).text); }
+std::string InitialText(Control control) { return std::string(FindControl(control).text); }
 
 }  // namespace
 
 void Calculate(Form1View& view) {
-  const LoadInput input = InputOf([&view](const char* control) { return view.text(control); });
+  const LoadInput input = InputOf([&view](Control control) { return view.text(control); });
   const NumberFormat format = view.numberFormat();
   try {
     const LoadResult result = CalculateLoad(
@@ -36,7 +36,10 @@ void Calculate(Form1View& view) {
     ShowTips(view, result, format);
   } catch (const ConversionFailure& failure) {
     view.showMessage(FailureMessage(failure, format));
-    if (const char* entry = EntryControlName(failure.entry())) view.focus(entry);
+    if (const std::optional<Control> entry = EntryControl(failure.entry())) {
+      view.focus(*entry);
+      view.selectAll(*entry);
+    }
   }
 }
 
@@ -50,5 +53,18 @@ void ExplainInitialResults(Form1View& view) {
 }
 
 void About(Form1View& view) { view.showMessage(kAboutMessage); }
+
+void Press(Form1View& view, Control button) {
+  switch (button) {
+    case kCalculateButton:
+      Calculate(view);
+      break;
+    case kAboutButton:
+      About(view);
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace kargomer::ui

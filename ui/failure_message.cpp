@@ -21,9 +21,10 @@ std::string ProblemText(ConversionFailure::Kind kind, const NumberFormat& format
 
 std::string FailureMessage(const ConversionFailure& failure, const NumberFormat& format) {
   const std::string problem = ProblemText(failure.kind(), format);
-  const char* control = EntryControlName(failure.entry());
-  if (control == nullptr) return "Расчет невозможен: " + problem;
-  return "«" + std::string(FindControl(FindControl(control).caption).text) + "»: " + problem;
+  const std::optional<Control> box = EntryControl(failure.entry());
+  if (!box) return "Расчет невозможен: " + problem;
+  // Every entry box has its caption.
+  return "«" + std::string(FindControl(FindControl(*box).caption.value()).text) + "»: " + problem;
 }
 
 }  // namespace kargomer::ui

@@ -4,28 +4,32 @@
 #include <string_view>
 
 #include "calc/entry_conversion.h"
+#include "ui/layout.h"
 
 namespace kargomer::ui {
 
-// What the commands need of the window, whatever toolkit shows it. Controls
-// are named as in the layout table; texts are UTF-8.
+// What the commands need of the window, whatever toolkit shows it. Texts
+// are UTF-8.
 class Form1View {
  public:
   virtual ~Form1View() = default;
 
   // The text of a box, or of a combo box's edit part, exactly as it stands.
-  [[nodiscard]] virtual std::string text(std::string_view control) const = 0;
-  virtual void setText(std::string_view control, std::string_view text) = 0;
+  [[nodiscard]] virtual std::string text(Control control) const = 0;
+  virtual void setText(Control control, std::string_view text) = 0;
 
   // What a box says of itself when pointed at, and to screen readers; lines
   // are separated by "\n". An empty text takes the tooltip away.
-  virtual void setToolTip(std::string_view control, std::string_view text) = 0;
+  virtual void setToolTip(Control control, std::string_view text) = 0;
 
   // Shows one message in the program's message box and returns when the
   // user has dismissed it.
   virtual void showMessage(std::string_view text) = 0;
 
-  virtual void focus(std::string_view control) = 0;
+  virtual void focus(Control control) = 0;
+
+  // Selects the whole text of a box, so that what is typed next replaces it.
+  virtual void selectAll(Control control) = 0;
 
   // The user's regional separators, read afresh for every calculation.
   [[nodiscard]] virtual NumberFormat numberFormat() const = 0;

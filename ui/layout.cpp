@@ -4,12 +4,13 @@
 
 namespace kargomer::ui {
 
-std::vector<const ControlRow*> InTabOrder() {
-  std::vector<const ControlRow*> order;
+std::vector<Control> InTabOrder() {
+  std::vector<Control> order;
   for (const ControlRow& row : kControls) {
-    if (TakesFocus(row.kind)) order.push_back(&row);
+    if (TakesFocus(row.kind)) order.push_back(row.id);
   }
-  std::ranges::sort(order, {}, &ControlRow::tabIndex);
+  std::sort(order.begin(), order.end(),
+            [](Control a, Control b) { return FindControl(a).tabIndex < FindControl(b).tabIndex; });
   return order;
 }
 

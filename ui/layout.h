@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,8 +45,36 @@ inline constexpr std::string_view kOrdinaryWagon = "обычный";
 inline constexpr std::array<std::string_view, 2> kMetalTypes = {kStainlessSteel, kCarbonSteel};
 inline constexpr std::array<std::string_view, 2> kWagonTypes = {kOrdinaryWagon, kHighSidedWagon};
 
+// Every control of the window, in the layout table's order: the way the
+// commands, the port and the shells name a control. A name that is not
+// here does not compile.
+enum class Control : std::uint8_t {
+  Label9,
+  Label1,
+  Text1,
+  Label2,
+  Text2,
+  Label3,
+  Text3,
+  Label7,
+  Combo1,
+  Label8,
+  Combo2,
+  Command1,
+  Label6,
+  Command2,
+  Label4,
+  Text4,
+  Label5,
+  Text5,
+};
+
+// A control's place in the layout table, and in each shell's array of them.
+constexpr std::size_t IndexOf(Control control) { return static_cast<std::size_t>(control); }
+
 struct ControlRow {
-  const char* name;  // also the toolkit's name of the control
+  Control id;
+  const char* name;  // its own name: the toolkit's object name, found from outside
   ControlKind kind;
   std::string_view text;  // caption or initial text, UTF-8
   int left;
@@ -51,44 +82,59 @@ struct ControlRow {
   int width;
   int height;
   int tabIndex;
-  const char* caption = nullptr;  // the label that names an entry or result box
+  std::optional<Control> caption = std::nullopt;  // the label that names an entry or result box
 };
 
 // Top to bottom, as they stand on the window.
 inline constexpr std::array<ControlRow, 18> kControls = {{
-    {"Label9", ControlKind::HeadingLabel, "Исходные данные:", 0, 120, 1455, 255, 17},
-    {"Label1", ControlKind::Label, "Диаметр, мм", 0, 600, 1095, 255, 2},
-    {"Text1", ControlKind::TextBox, "159", 1440, 600, 1815, 285, 11, "Label1"},
-    {"Label2", ControlKind::Label, "Стенка, мм", 0, 960, 975, 255, 3},
-    {"Text2", ControlKind::TextBox, "6", 1440, 960, 1815, 285, 0, "Label2"},
-    {"Label3", ControlKind::Label, "Длина, м", 0, 1320, 1095, 255, 4},
-    {"Text3", ControlKind::TextBox, "8", 1440, 1320, 1815, 285, 1, "Label3"},
-    {"Label7", ControlKind::Label, "Тип металла", 0, 1680, 1095, 255, 15},
-    {"Combo1", ControlKind::ComboBox, kCarbonSteel, 1440, 1680, 1815, 315, 12, "Label7"},
-    {"Label8", ControlKind::Label, "Тип вагона", 0, 2040, 975, 255, 16},
-    {"Combo2", ControlKind::ComboBox, kOrdinaryWagon, 1440, 2040, 1815, 315, 10, "Label8"},
-    {"Command1", ControlKind::Button, "РАСЧЕТ", 1440, 2520, 1335, 495, 6},
-    {"Label6", ControlKind::HeadingLabel, "Результаты:", 0, 2640, 975, 255, 14},
-    {"Command2", ControlKind::Button, "?", 3000, 2640, 255, 255, 13},
-    {"Label4", ControlKind::Label, "Кол-во труб в вагоне", 0, 3240, 1095, 375, 8},
-    {"Text4", ControlKind::TextBox, "181", 1440, 3360, 1815, 285, 5, "Label4"},
-    {"Label5", ControlKind::Label, "Кол-во тонн в вагоне", 0, 3720, 975, 495, 9},
-    {"Text5", ControlKind::TextBox, "32", 1440, 3840, 1815, 285, 7, "Label5"},
+    {Control::Label9, "Label9", ControlKind::HeadingLabel, "Исходные данные:", 0, 120, 1455, 255, 17},
+    {Control::Label1, "Label1", ControlKind::Label, "Диаметр, мм", 0, 600, 1095, 255, 2},
+    {Control::Text1, "Text1", ControlKind::TextBox, "159", 1440, 600, 1815, 285, 11, Control::Label1},
+    {Control::Label2, "Label2", ControlKind::Label, "Стенка, мм", 0, 960, 975, 255, 3},
+    {Control::Text2, "Text2", ControlKind::TextBox, "6", 1440, 960, 1815, 285, 0, Control::Label2},
+    {Control::Label3, "Label3", ControlKind::Label, "Длина, м", 0, 1320, 1095, 255, 4},
+    {Control::Text3, "Text3", ControlKind::TextBox, "8", 1440, 1320, 1815, 285, 1, Control::Label3},
+    {Control::Label7, "Label7", ControlKind::Label, "Тип металла", 0, 1680, 1095, 255, 15},
+    {Control::Combo1, "Combo1", ControlKind::ComboBox, kCarbonSteel, 1440, 1680, 1815, 315, 12,
+     Control::Label7},
+    {Control::Label8, "Label8", ControlKind::Label, "Тип вагона", 0, 2040, 975, 255, 16},
+    {Control::Combo2, "Combo2", ControlKind::ComboBox, kOrdinaryWagon, 1440, 2040, 1815, 315, 10,
+     Control::Label8},
+    {Control::Command1, "Command1", ControlKind::Button, "РАСЧЕТ", 1440, 2520, 1335, 495, 6},
+    {Control::Label6, "Label6", ControlKind::HeadingLabel, "Результаты:", 0, 2640, 975, 255, 14},
+    {Control::Command2, "Command2", ControlKind::Button, "?", 3000, 2640, 255, 255, 13},
+    {Control::Label4, "Label4", ControlKind::Label, "Кол-во труб в вагоне", 0, 3240, 1095, 375, 8},
+    {Control::Text4, "Text4", ControlKind::TextBox, "181", 1440, 3360, 1815, 285, 5, Control::Label4},
+    {Control::Label5, "Label5", ControlKind::Label, "Кол-во тонн в вагоне", 0, 3720, 975, 495, 9},
+    {Control::Text5, "Text5", ControlKind::TextBox, "32", 1440, 3840, 1815, 285, 7, Control::Label5},
 }};
 
+// Each row stands at the index of its id, so an id finds its row directly.
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (IndexOf(kControls[i].id) != i) return false;
+      }
+      return true;
+    }(),
+    "the rows of kControls follow the order of Control");
+static_assert(IndexOf(Control::Text5) + 1 == kControls.size(), "every control has a row");
+
+constexpr const ControlRow& FindControl(Control control) { return kControls[IndexOf(control)]; }
+
 // The boxes the commands read and write.
-inline constexpr const char* kDiameterBox = "Text1";
-inline constexpr const char* kWallBox = "Text2";
-inline constexpr const char* kLengthBox = "Text3";
-inline constexpr const char* kMetalBox = "Combo1";
-inline constexpr const char* kWagonBox = "Combo2";
-inline constexpr const char* kPipeCountBox = "Text4";
-inline constexpr const char* kTonnageBox = "Text5";
-inline constexpr const char* kCalculateButton = "Command1";
-inline constexpr const char* kAboutButton = "Command2";
+inline constexpr Control kDiameterBox = Control::Text1;
+inline constexpr Control kWallBox = Control::Text2;
+inline constexpr Control kLengthBox = Control::Text3;
+inline constexpr Control kMetalBox = Control::Combo1;
+inline constexpr Control kWagonBox = Control::Combo2;
+inline constexpr Control kPipeCountBox = Control::Text4;
+inline constexpr Control kTonnageBox = Control::Text5;
+inline constexpr Control kCalculateButton = Control::Command1;
+inline constexpr Control kAboutButton = Control::Command2;
 
 // The control that has the focus when the window opens.
-inline constexpr const char* kFirstFocus = kWallBox;
+inline constexpr Control kFirstFocus = kWallBox;
 
 // Labels never take the focus; everything else does, in tab index order.
 constexpr bool TakesFocus(ControlKind kind) {
@@ -96,23 +142,15 @@ constexpr bool TakesFocus(ControlKind kind) {
 }
 
 // The fixed list of a combo box.
-constexpr const std::array<std::string_view, 2>& ComboItems(std::string_view name) {
-  return name == kMetalBox ? kMetalTypes : kWagonTypes;
+constexpr const std::array<std::string_view, 2>& ComboItems(Control combo) {
+  return combo == kMetalBox ? kMetalTypes : kWagonTypes;
 }
 
 // The controls that take the focus, in keyboard order.
-std::vector<const ControlRow*> InTabOrder();
+std::vector<Control> InTabOrder();
 
-// The row of a control by its name; every name asked for is in the table.
-constexpr const ControlRow& FindControl(std::string_view name) {
-  for (const ControlRow& row : kControls) {
-    if (row.name == name) return row;
-  }
-  return kControls.front();
-}
-
-// The box a failing entry was typed into, or nullptr where none is known.
-constexpr const char* EntryControlName(Entry entry) {
+// The box a failing entry was typed into, where one is known.
+constexpr std::optional<Control> EntryControl(Entry entry) {
   switch (entry) {
     case Entry::Diameter:
       return kDiameterBox;
@@ -123,7 +161,7 @@ constexpr const char* EntryControlName(Entry entry) {
     case Entry::Unknown:
       break;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace kargomer::ui

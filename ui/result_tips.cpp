@@ -1,7 +1,8 @@
 #include "ui/result_tips.h"
 
 #include <array>
-#include <charconv>
+
+#include "calc/charconv_compat.h"
 
 namespace kargomer::ui {
 namespace {
@@ -15,8 +16,7 @@ constexpr int kTwoRowLimitDecimals = 1;
 std::string FormatDecimal(double value, int decimals, const NumberFormat& format) {
   // Wide enough for the largest finite double in full digits.
   std::array<char, 400> digits{};
-  const auto written =
-      std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, decimals);
+  const auto written = charconv::ToFixedChars(digits.data(), digits.data() + digits.size(), value, decimals);
   std::string text(digits.data(), written.ptr);
   if (const auto point = text.find('.'); point != std::string::npos) {
     text.replace(point, 1, format.decimalSeparator);

@@ -13,6 +13,9 @@ inline constexpr std::string_view kAboutDescription = "О программе";
 // The title of every message box.
 inline constexpr std::string_view kApplicationTitle = "каргомер";
 
+// Why the program ends at once, where the system cannot open its window.
+inline constexpr std::string_view kWindowCreationFailed = "Не удалось открыть окно программы.";
+
 // The scope of the calculation, then two spaces and who made it.
 inline constexpr std::string_view kAboutMessage =
     "Каргомер полувагонов трубами диаметром от 32 до 219 без упаковки.  "

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -154,7 +154,10 @@ template <typename Conversion>
 std::string Reading(Conversion conversion, std::string_view text, const NumberFormat& format) {
   try {
     const double value = conversion(text, format);
-    return "value " + std::to_string(std::bit_cast<std::uint64_t>(value));
+    // (std::bit_cast is missing from the WebAssembly build's libc++ 13.)
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return "value " + std::to_string(bits);
   } catch (const ConversionFailure& failure) {
     return std::string("failure ") + failure.what();
   }

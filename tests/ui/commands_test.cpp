@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/ui/fake_form1_view.h"
+#include "ui/texts.h"
 
 namespace kargomer {
 // Names the separators in test output instead of dumping their bytes.
@@ -170,7 +170,7 @@ struct FailureCase {
   const char* name;
   std::string diameter, wall, length;
   std::vector<std::string> messages;  // "%" stands for the decimal separator
-  std::string focused;
+  Control focused;
 };
 
 TEST_P(Commands, AFailedEntryChangesNothingAndNamesItsBox) {
@@ -205,6 +205,7 @@ TEST_P(Commands, AFailedEntryChangesNothingAndNamesItsBox) {
     EXPECT_EQ(failing.messageTexts(), expected);
     EXPECT_EQ(failing.texts(), before);
     EXPECT_EQ(failing.focused, row.focused);
+    EXPECT_EQ(failing.selected, row.focused);
 
     // Nothing is left over: a mended entry calculates.
     failing.setText(kDiameterBox, "159");
@@ -223,8 +224,29 @@ TEST_P(Commands, AboutNamesTheScopeAndWhoMadeIt) {
   ASSERT_TRUE(about.starts_with(scope)) << about;
   const std::string notice = about.substr(scope.size());
   EXPECT_NE(notice.find("2026"), std::string::npos);
-  EXPECT_EQ(std::ranges::count(about, '\n'), 0);
+  EXPECT_EQ(about.find('\n'), std::string::npos);
   EXPECT_EQ(view.text(kPipeCountBox), "181");
+}
+
+TEST_P(Commands, EachButtonRunsItsOwnCommand) {
+  const std::string about(kAboutMessage);
+  enter("5", "3", "8");
+  Press(view, kAboutButton);
+  ASSERT_EQ(view.messages.size(), 1U);
+  EXPECT_EQ(view.messages.front().text, about);
+  EXPECT_EQ(view.text(kPipeCountBox), "181");
+
+  Press(view, kCalculateButton);
+  EXPECT_EQ(view.messageTexts(), (std::vector<std::string>{about, kBelowMinimum, kBelowTwoWalls}));
+  EXPECT_EQ(view.text(kPipeCountBox), "58059");
+
+  // Nothing else on the window is a command.
+  const auto before = view.texts();
+  for (const ControlRow& row : kControls) {
+    if (row.id != kCalculateButton && row.id != kAboutButton) Press(view, row.id);
+  }
+  EXPECT_EQ(view.messages.size(), 3U);
+  EXPECT_EQ(view.texts(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, Commands,

@@ -4,7 +4,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 // The application's style, with the drop-down button of a combo box no
 // wider than kArrowWidth; the edit part takes the width the button gives
@@ -37,4 +37,4 @@ class ComboStyle : public QProxyStyle {
   }
 };
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

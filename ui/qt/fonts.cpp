@@ -5,7 +5,7 @@
 #include "ui/layout.h"
 #include "ui/qt/utf8.h"
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 QFont ControlFont() {
   // Asking for the family first, rather than listing both in the font,
@@ -25,4 +25,4 @@ QFont HeadingFont() {
   return font;
 }
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

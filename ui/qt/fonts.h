@@ -3,7 +3,7 @@
 #include <QFont>
 #include <string_view>
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 // Where the designed face is missing, Liberation Sans stands in: it has
 // Cyrillic, and its metrics keep every caption whole in its box. The size is
@@ -16,4 +16,4 @@ QFont ControlFont();
 // The headings above the inputs and the results are underlined.
 QFont HeadingFont();
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

@@ -18,7 +18,7 @@
 #include "ui/qt/utf8.h"
 #include "ui/texts.h"
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 namespace {
 
 QRect Geometry(const ControlRow& row) {
@@ -50,7 +50,7 @@ QComboBox* MakeComboBox(const ControlRow& row, QWidget* parent) {
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   combo->setDuplicatesEnabled(true);
-  for (std::string_view item : ComboItems(row.name)) combo->addItem(FromUtf8(item));
+  for (std::string_view item : ComboItems(row.id)) combo->addItem(FromUtf8(item));
   combo->setCurrentIndex(combo->findText(FromUtf8(row.text), Qt::MatchExactly | Qt::MatchCaseSensitive));
   return combo;
 }
@@ -114,32 +114,29 @@ void Form1::buildControls() {
     QWidget* made = MakeControl(row, this);
     made->setObjectName(row.name);
     made->setGeometry(Geometry(row));
-  }
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-    edit->setCursorPosition(0);
-    // A combo box takes the focus for its line edit, so it is the one told.
-    auto* combo = qobject_cast<QComboBox*>(edit->parentWidget());
-    (combo != nullptr ? static_cast<QWidget*>(combo) : edit)->installEventFilter(this);
+    controls_[IndexOf(row.id)] = made;
+    if (QLineEdit* edit = lineEdit(row.id)) {
+      edit->setCursorPosition(0);
+      // A combo box takes the focus for its line edit, so it is the one told.
+      made->installEventFilter(this);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(made)) {
+      connect(button, &QPushButton::clicked, this, [this, id = row.id] { Press(*this, id); });
+    }
   }
 
   // Captions name the boxes for screen readers.
   for (const ControlRow& row : kControls) {
-    if (row.caption == nullptr) continue;
-    auto* label = qobject_cast<QLabel*>(widget(row.caption));
-    label->setBuddy(widget(row.name));
-    widget(row.name)->setAccessibleName(label->text());
+    if (!row.caption) continue;
+    auto* label = qobject_cast<QLabel*>(widget(*row.caption));
+    label->setBuddy(widget(row.id));
+    widget(row.id)->setAccessibleName(label->text());
   }
 
-  const std::vector<const ControlRow*> order = InTabOrder();
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    setTabOrder(widget(order[i - 1]->name), widget(order[i]->name));
-  }
+  const std::vector<Control> order = InTabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(widget(order[i - 1]), widget(order[i]));
 
-  auto* calculateButton = qobject_cast<QPushButton*>(widget(kCalculateButton));
-  auto* aboutButton = qobject_cast<QPushButton*>(widget(kAboutButton));
-  aboutButton->setAccessibleDescription(FromUtf8(kAboutDescription));
-  connect(calculateButton, &QPushButton::clicked, this, [this] { Calculate(*this); });
-  connect(aboutButton, &QPushButton::clicked, this, [this] { About(*this); });
+  widget(kAboutButton)->setAccessibleDescription(FromUtf8(kAboutDescription));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -152,26 +149,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* Form1::widget(std::string_view name) const { return findChild<QWidget*>(FromUtf8(name)); }
-
-std::string Form1::text(std::string_view control) const {
+QLineEdit* Form1::lineEdit(Control control) const {
   QWidget* box = widget(control);
-  if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText().toStdString();
-  return qobject_cast<QLineEdit*>(box)->text().toStdString();
+  if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(box);
 }
 
-void Form1::setText(std::string_view control, std::string_view text) {
-  qobject_cast<QLineEdit*>(widget(control))->setText(FromUtf8(text));
-}
+std::string Form1::text(Control control) const { return lineEdit(control)->text().toStdString(); }
 
-void Form1::setToolTip(std::string_view control, std::string_view text) {
+void Form1::setText(Control control, std::string_view text) { lineEdit(control)->setText(FromUtf8(text)); }
+
+void Form1::setToolTip(Control control, std::string_view text) {
   ShowToolTip(widget(control), FromUtf8(text));
 }
 
 void Form1::showMessage(std::string_view text) { presentMessage_(FromUtf8(text)); }
 
-void Form1::focus(std::string_view control) { widget(control)->setFocus(); }
+void Form1::focus(Control control) { widget(control)->setFocus(); }
+
+void Form1::selectAll(Control control) { lineEdit(control)->selectAll(); }
 
 NumberFormat Form1::numberFormat() const { return NumberFormatOf(QLocale::system()); }
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

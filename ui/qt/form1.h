@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "ui/form1_view.h"
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 // The program's one window in Qt Widgets: the controls of the layout table,
 // fixed in size, with the two commands bound to its buttons.
@@ -27,16 +29,20 @@ class Form1 : public QWidget, private Form1View {
  private:
   void buildControls();
 
-  [[nodiscard]] std::string text(std::string_view control) const override;
-  void setText(std::string_view control, std::string_view text) override;
-  void setToolTip(std::string_view control, std::string_view text) override;
+  [[nodiscard]] std::string text(Control control) const override;
+  void setText(Control control, std::string_view text) override;
+  void setToolTip(Control control, std::string_view text) override;
   void showMessage(std::string_view text) override;
-  void focus(std::string_view control) override;
+  void focus(Control control) override;
+  void selectAll(Control control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
-  [[nodiscard]] QWidget* widget(std::string_view name) const;
+  [[nodiscard]] QWidget* widget(Control control) const { return controls_[IndexOf(control)]; }
+  // The line edit of a text box, or of a combo box's edit part.
+  [[nodiscard]] QLineEdit* lineEdit(Control control) const;
 
+  std::array<QWidget*, kControls.size()> controls_{};  // made and owned as children
   MessagePresenter presentMessage_;
 };
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

@@ -5,7 +5,7 @@
 #include "ui/qt/utf8.h"
 #include "ui/texts.h"
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
@@ -15,4 +15,4 @@ void ShowMessageBox(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

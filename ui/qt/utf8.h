@@ -5,10 +5,10 @@
 #include <QString>
 #include <string_view>
 
-namespace kargomer::ui {
+namespace kargomer::ui::qt {
 
 inline QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace kargomer::ui
+}  // namespace kargomer::ui::qt

@@ -20,9 +20,7 @@ constexpr int kFirstControlId = 100;
 // Wider than any line of a result's tooltip, so only the text breaks them.
 constexpr int kToolTipWidthTwips = 2 * kClientWidthTwips;
 
-std::size_t RowIndex(const ControlRow& row) { return static_cast<std::size_t>(&row - kControls.data()); }
-
-int ControlId(const ControlRow& row) { return kFirstControlId + static_cast<int>(RowIndex(row)); }
+int ControlId(Control control) { return kFirstControlId + static_cast<int>(IndexOf(control)); }
 
 const ControlRow* RowOfId(int id) {
   const int index = id - kFirstControlId;
@@ -106,8 +104,11 @@ Form1Window::Form1Window(HINSTANCE instance, const DpiFunctions& dpiFunctions)
     : dpiFunctions_(dpiFunctions),
       presentMessage_([this](std::string_view text) { ShowMessageBox(window_, text); }) {
   RegisterWindowClass(instance, &Form1Window::Procedure);
-  CreateWindowExW(0, kWindowClass, ToUtf16(kWindowTitle).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+  if (CreateWindowExW(0, kWindowClass, ToUtf16(kWindowTitle).c_str(), kWindowStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                      this) == nullptr) {
+    throw WindowCreationFailure(GetLastError());
+  }
   toolTips_.emplace(window_, instance);
   createControls(instance);
   ExplainInitialResults(*this);
@@ -125,8 +126,6 @@ Form1Window::~Form1Window() {
   DeleteObject(headingFont_);
 }
 
-HWND Form1Window::control(std::string_view name) const { return controls_[RowIndex(FindControl(name))]; }
-
 void Form1Window::setMessagePresenter(MessagePresenter presenter) { presentMessage_ = std::move(presenter); }
 
 void Form1Window::createControls(HINSTANCE instance) {
@@ -139,21 +138,22 @@ void Form1Window::createControls(HINSTANCE instance) {
     const std::wstring text = row.kind == ControlKind::ComboBox ? std::wstring() : ToUtf16(row.text);
     const HWND made = CreateWindowExW(
         kind.extendedStyle, kind.name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row))), instance, nullptr);
-    controls_[RowIndex(row)] = made;
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(row.id))), instance, nullptr);
+    controls_[IndexOf(row.id)] = made;
     if (row.kind == ControlKind::ComboBox) {
-      for (std::string_view item : ComboItems(row.name)) {
+      for (std::string_view item : ComboItems(row.id)) {
         SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(item).c_str()));
       }
       SetWindowTextW(made, ToUtf16(row.text).c_str());
     }
   };
-  for (const ControlRow* row : InTabOrder()) {
-    if (row->caption != nullptr) make(FindControl(row->caption));
-    make(*row);
+  for (const Control focusable : InTabOrder()) {
+    const ControlRow& row = FindControl(focusable);
+    if (row.caption) make(FindControl(*row.caption));
+    make(row);
   }
   for (const ControlRow& row : kControls) {
-    if (controls_[RowIndex(row)] == nullptr) make(row);
+    if (control(row.id) == nullptr) make(row);
   }
 }
 
@@ -164,7 +164,7 @@ void Form1Window::layOut(int dpi) {
   headingFont_ = MakeFont(dpi, true);
 
   for (const ControlRow& row : kControls) {
-    const HWND made = controls_[RowIndex(row)];
+    const HWND made = control(row.id);
     const HFONT font = row.kind == ControlKind::HeadingLabel ? headingFont_ : controlFont_;
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const int height = TwipsToPixels(row.height, dpi);
@@ -174,7 +174,7 @@ void Form1Window::layOut(int dpi) {
       // list below; the field itself follows the item height.
       const auto itemHeight = static_cast<int>(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0));
       windowHeight +=
-          itemHeight * static_cast<int>(ComboItems(row.name).size()) + 2 * GetSystemMetrics(SM_CYEDGE);
+          itemHeight * static_cast<int>(ComboItems(row.id).size()) + 2 * GetSystemMetrics(SM_CYEDGE);
     }
     SetWindowPos(made, nullptr, TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi),
                  TwipsToPixels(row.width, dpi), windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -262,33 +262,36 @@ void Form1Window::onCommand(WPARAM command) {
   if (row == nullptr) return;
   switch (notification) {
     case BN_CLICKED:
-      if (row->name == std::string_view(kCalculateButton)) Calculate(*this);
-      if (row->name == std::string_view(kAboutButton)) About(*this);
+      if (row->kind == ControlKind::Button) Press(*this, row->id);
       break;
     case EN_KILLFOCUS:
-      if (row->kind == ControlKind::TextBox) ShowFromStart(controls_[RowIndex(*row)]);
+      if (row->kind == ControlKind::TextBox) ShowFromStart(control(row->id));
       break;
     case CBN_KILLFOCUS:
-      if (row->kind == ControlKind::ComboBox) ShowFromStart(controls_[RowIndex(*row)]);
+      if (row->kind == ControlKind::ComboBox) ShowFromStart(control(row->id));
       break;
     default:
       break;
   }
 }
 
-std::string Form1Window::text(std::string_view control) const { return ControlText(this->control(control)); }
+std::string Form1Window::text(Control control) const { return ControlText(this->control(control)); }
 
-void Form1Window::setText(std::string_view control, std::string_view text) {
+void Form1Window::setText(Control control, std::string_view text) {
   SetWindowTextW(this->control(control), ToUtf16(text).c_str());
 }
 
-void Form1Window::setToolTip(std::string_view control, std::string_view text) {
+void Form1Window::setToolTip(Control control, std::string_view text) {
   toolTips_->set(this->control(control), text);
 }
 
 void Form1Window::showMessage(std::string_view text) { presentMessage_(text); }
 
-void Form1Window::focus(std::string_view control) { SetFocus(this->control(control)); }
+void Form1Window::focus(Control control) { SetFocus(this->control(control)); }
+
+void Form1Window::selectAll(Control control) {
+  SendMessageW(EditPart(this->control(control)), EM_SETSEL, 0, -1);
+}
 
 NumberFormat Form1Window::numberFormat() const { return UserNumberFormat(); }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@
 
 namespace kargomer::ui::win32 {
 
+// The window could not be made; Windows' error code tells why.
+class WindowCreationFailure : public std::runtime_error {
+ public:
+  explicit WindowCreationFailure(DWORD error)
+      : std::runtime_error("the window could not be created"), error_(error) {}
+  [[nodiscard]] DWORD error() const noexcept { return error_; }
+
+ private:
+  DWORD error_;
+};
+
 // The program's one window in Win32: the controls of the layout table as
 // standard Windows controls, fixed in size, laid out in twips at the DPI of
 // its monitor, with the two commands bound to its buttons.
@@ -24,7 +36,8 @@ class Form1Window final : private Form1View {
   using MessagePresenter = std::function<void(std::string_view text)>;
 
   // Creates the window hidden, centred on the work area of its monitor,
-  // laid out at the resolution the given functions find.
+  // laid out at the resolution the given functions find. Throws
+  // WindowCreationFailure when Windows cannot make it.
   explicit Form1Window(HINSTANCE instance, const DpiFunctions& dpiFunctions = SystemDpiFunctions());
   ~Form1Window() override;
   Form1Window(const Form1Window&) = delete;
@@ -32,8 +45,7 @@ class Form1Window final : private Form1View {
 
   [[nodiscard]] HWND handle() const { return window_; }
 
-  // A control by its name in the layout table.
-  [[nodiscard]] HWND control(std::string_view name) const;
+  [[nodiscard]] HWND control(Control id) const { return controls_[IndexOf(id)]; }
 
   // The tooltip control of the result boxes.
   [[nodiscard]] HWND toolTips() const { return toolTips_->handle(); }
@@ -50,11 +62,12 @@ class Form1Window final : private Form1View {
   // A WM_COMMAND: the control id and its notification.
   void onCommand(WPARAM command);
 
-  [[nodiscard]] std::string text(std::string_view control) const override;
-  void setText(std::string_view control, std::string_view text) override;
-  void setToolTip(std::string_view control, std::string_view text) override;
+  [[nodiscard]] std::string text(Control control) const override;
+  void setText(Control control, std::string_view text) override;
+  void setToolTip(Control control, std::string_view text) override;
   void showMessage(std::string_view text) override;
-  void focus(std::string_view control) override;
+  void focus(Control control) override;
+  void selectAll(Control control) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
   DpiFunctions dpiFunctions_;

@@ -14,7 +14,9 @@
 #include "ui/qt/utf8.h"
 #include "ui/texts.h"
 
-namespace kargomer::ui::testing {
+Q_DECLARE_METATYPE(kargomer::ui::Control)
+
+namespace kargomer::ui::qt::testing {
 namespace {
 
 // A number written with the decimal separator the window reads by.
@@ -23,9 +25,10 @@ QString Regional(QString number) { return number.replace('.', QLocale::system().
 struct Snapshot {
   QStringList texts;
   explicit Snapshot(const Form1Fixture& fixture) {
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
-      texts << fixture.lineEdit(name)->text();
-    texts << fixture.comboBox("Combo1")->currentText() << fixture.comboBox("Combo2")->currentText();
+    for (const Control box : {Control::Text1, Control::Text2, Control::Text3, Control::Text4, Control::Text5})
+      texts << fixture.lineEdit(box)->text();
+    texts << fixture.comboBox(Control::Combo1)->currentText()
+          << fixture.comboBox(Control::Combo2)->currentText();
   }
 };
 
@@ -37,12 +40,12 @@ class CommandsTest : public QObject {
  private slots:
   void initialInputsGiveInitialResultsSilently() {
     Form1Fixture fixture;
-    fixture.lineEdit("Text4")->setText("typed over");
-    fixture.lineEdit("Text5")->clear();
+    fixture.lineEdit(Control::Text4)->setText("typed over");
+    fixture.lineEdit(Control::Text5)->clear();
     fixture.clickCalculate();
     QVERIFY(fixture.messages.empty());
-    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));
-    QCOMPARE(fixture.lineEdit("Text5")->text(), QString("32"));
+    QCOMPARE(fixture.lineEdit(Control::Text4)->text(), QString("181"));
+    QCOMPARE(fixture.lineEdit(Control::Text5)->text(), QString("32"));
   }
 
   void results_data() {
@@ -80,12 +83,12 @@ class CommandsTest : public QObject {
     QFETCH(QString, wagon);
     Form1Fixture fixture;
     fixture.setEntries(diameter, wall, length);
-    fixture.comboBox("Combo1")->setEditText(metal);
-    fixture.comboBox("Combo2")->setEditText(wagon);
+    fixture.comboBox(Control::Combo1)->setEditText(metal);
+    fixture.comboBox(Control::Combo2)->setEditText(wagon);
     fixture.clickCalculate();
     QVERIFY(fixture.messages.empty());
-    QTEST(fixture.lineEdit("Text4")->text(), "pipeCount");
-    QTEST(fixture.lineEdit("Text5")->text(), "tonnage");
+    QTEST(fixture.lineEdit(Control::Text4)->text(), "pipeCount");
+    QTEST(fixture.lineEdit(Control::Text5)->text(), "tonnage");
   }
 
   void failedEntryChangesNothingAndFocusesTheBox_data() {
@@ -93,16 +96,16 @@ class CommandsTest : public QObject {
     QTest::addColumn<QString>("wall");
     QTest::addColumn<QString>("length");
     QTest::addColumn<int>("messages");
-    QTest::addColumn<QString>("focused");
+    QTest::addColumn<Control>("focused");
     QTest::newRow("letters") << "abc"
                              << "6"
-                             << "8" << 1 << "Text1";
+                             << "8" << 1 << kDiameterBox;
     QTest::newRow("empty wall after a warning") << "5"
                                                 << ""
-                                                << "8" << 2 << "Text2";
+                                                << "8" << 2 << kWallBox;
     QTest::newRow("huge length") << "159"
                                  << "6"
-                                 << "1e10" << 1 << "Text3";
+                                 << "1e10" << 1 << kLengthBox;
   }
 
   void failedEntryChangesNothingAndFocusesTheBox() {
@@ -110,21 +113,27 @@ class CommandsTest : public QObject {
     QFETCH(QString, wall);
     QFETCH(QString, length);
     QFETCH(int, messages);
+    QFETCH(Control, focused);
     Form1Fixture fixture;
     fixture.setEntries(diameter, wall, length);
-    fixture.lineEdit("Text4")->setText("previous");
+    fixture.lineEdit(Control::Text4)->setText("previous");
     const Snapshot before(fixture);
     fixture.clickCalculate();
     QCOMPARE(fixture.messages.size(), std::size_t(messages));
     QVERIFY(fixture.messages.back().text.startsWith(QString::fromUtf8("«")));
     QCOMPARE(Snapshot(fixture).texts, before.texts);
-    QTEST(QApplication::focusWidget()->objectName(), "focused");
+    QLineEdit* box = fixture.lineEdit(focused);
+    QCOMPARE(QApplication::focusWidget(), box);
+    // Selected whole, so that typing replaces it.
+    QCOMPARE(box->selectedText(), box->text());
+    QTest::keyClicks(box, "9");
+    QCOMPARE(box->text(), QString("9"));
   }
 
   void resultTipsFollowACalculateAndStayAfterAFailure() {
     Form1Fixture fixture;
-    QLineEdit* pipeCount = fixture.lineEdit("Text4");
-    QLineEdit* tonnage = fixture.lineEdit("Text5");
+    QLineEdit* pipeCount = fixture.lineEdit(Control::Text4);
+    QLineEdit* tonnage = fixture.lineEdit(Control::Text5);
     const auto expectTips = [&](const QString& pipeCountTip, const QString& tonnageTip) {
       QCOMPARE(pipeCount->toolTip(), pipeCountTip);
       QCOMPARE(tonnage->toolTip(), tonnageTip);
@@ -160,7 +169,7 @@ class CommandsTest : public QObject {
 
   void pointingAtAResultShowsItsTip() {
     Form1Fixture fixture;
-    QLineEdit* tonnage = fixture.lineEdit("Text5");
+    QLineEdit* tonnage = fixture.lineEdit(Control::Text5);
     const QPoint inside = tonnage->rect().center();
     QHelpEvent event(QEvent::ToolTip, inside, tonnage->mapToGlobal(inside));
     QApplication::sendEvent(tonnage, &event);
@@ -172,28 +181,28 @@ class CommandsTest : public QObject {
   void keyboardPressesOnlyTheFocusedButton() {
     Form1Fixture fixture;
     fixture.setEntries("57", "3", "8");
-    QTest::keyClick(fixture.lineEdit("Text1"), Qt::Key_Return);
-    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));  // Enter in a box does nothing
+    QTest::keyClick(fixture.lineEdit(Control::Text1), Qt::Key_Return);
+    QCOMPARE(fixture.lineEdit(Control::Text4)->text(), QString("181"));  // Enter in a box does nothing
 
-    fixture.button("Command1")->setFocus();
-    QTest::keyClick(fixture.button("Command1"), Qt::Key_Space);
-    const QString pressedBySpace = fixture.lineEdit("Text4")->text();
+    fixture.button(Control::Command1)->setFocus();
+    QTest::keyClick(fixture.button(Control::Command1), Qt::Key_Space);
+    const QString pressedBySpace = fixture.lineEdit(Control::Text4)->text();
     QVERIFY(pressedBySpace != "181");
 
     fixture.setEntries("159", "6", "8");
-    QTest::keyClick(fixture.button("Command1"), Qt::Key_Return);
-    QCOMPARE(fixture.lineEdit("Text4")->text(), QString("181"));
+    QTest::keyClick(fixture.button(Control::Command1), Qt::Key_Return);
+    QCOMPARE(fixture.lineEdit(Control::Text4)->text(), QString("181"));
 
-    fixture.button("Command2")->setFocus();
-    QTest::keyClick(fixture.button("Command2"), Qt::Key_Enter);
+    fixture.button(Control::Command2)->setFocus();
+    QTest::keyClick(fixture.button(Control::Command2), Qt::Key_Enter);
     QCOMPARE(fixture.messages.size(), std::size_t(1));
   }
 
   void aboutButtonShowsTheAboutMessage() {
     Form1Fixture fixture;
-    QTest::mouseClick(fixture.button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(fixture.button(Control::Command2), Qt::LeftButton);
     QCOMPARE(fixture.messageTexts(), QStringList{FromUtf8(kAboutMessage)});
-    QCOMPARE(fixture.button("Command2")->accessibleDescription(), QString::fromUtf8("О программе"));
+    QCOMPARE(fixture.button(Control::Command2)->accessibleDescription(), QString::fromUtf8("О программе"));
   }
 
   void realMessageBoxHasTitleTextAndOneOkButton() {
@@ -221,7 +230,7 @@ class CommandsTest : public QObject {
   }
 };
 
-}  // namespace kargomer::ui::testing
+}  // namespace kargomer::ui::qt::testing
 
-QTEST_MAIN(kargomer::ui::testing::CommandsTest)
+QTEST_MAIN(kargomer::ui::qt::testing::CommandsTest)
 #include "commands_test.moc"

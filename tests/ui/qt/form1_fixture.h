@@ -10,9 +10,10 @@
 #include <QTest>
 #include <memory>
 
+#include "ui/layout.h"
 #include "ui/qt/form1.h"
 
-namespace kargomer::ui::testing {
+namespace kargomer::ui::qt::testing {
 
 struct ShownMessage {
   QString text;
@@ -24,7 +25,7 @@ class Form1Fixture {
  public:
   Form1Fixture() : form_(std::make_unique<Form1>()) {
     form_->setMessagePresenter([this](const QString& text) {
-      messages.push_back({text, lineEdit("Text4")->text(), lineEdit("Text5")->text()});
+      messages.push_back({text, lineEdit(kPipeCountBox)->text(), lineEdit(kTonnageBox)->text()});
     });
     form_->show();
     form_->activateWindow();
@@ -32,14 +33,19 @@ class Form1Fixture {
   }
 
   Form1& form() { return *form_; }
-  QLineEdit* lineEdit(const char* name) const { return form_->findChild<QLineEdit*>(name); }
-  QComboBox* comboBox(const char* name) const { return form_->findChild<QComboBox*>(name); }
-  QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
+  // A control, found by its own name as a screen reader finds it.
+  template <typename Widget = QWidget>
+  Widget* control(Control id) const {
+    return form_->findChild<Widget*>(FindControl(id).name);
+  }
+  QLineEdit* lineEdit(Control id) const { return control<QLineEdit>(id); }
+  QComboBox* comboBox(Control id) const { return control<QComboBox>(id); }
+  QPushButton* button(Control id) const { return control<QPushButton>(id); }
 
   void setEntries(const QString& diameter, const QString& wall, const QString& length) {
-    lineEdit("Text1")->setText(diameter);
-    lineEdit("Text2")->setText(wall);
-    lineEdit("Text3")->setText(length);
+    lineEdit(kDiameterBox)->setText(diameter);
+    lineEdit(kWallBox)->setText(wall);
+    lineEdit(kLengthBox)->setText(length);
   }
   // Types any text, Cyrillic included, key by key.
   static void type(QWidget* widget, const QString& text) {
@@ -47,7 +53,7 @@ class Form1Fixture {
       QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
 
-  void clickCalculate() { QTest::mouseClick(button("Command1"), Qt::LeftButton); }
+  void clickCalculate() { QTest::mouseClick(button(kCalculateButton), Qt::LeftButton); }
 
   QStringList messageTexts() const {
     QStringList texts;
@@ -61,4 +67,4 @@ class Form1Fixture {
   std::unique_ptr<Form1> form_;
 };
 
-}  // namespace kargomer::ui::testing
+}  // namespace kargomer::ui::qt::testing

@@ -14,7 +14,7 @@
 #include "ui/qt/fonts.h"
 #include "ui/qt/utf8.h"
 
-namespace kargomer::ui::testing {
+namespace kargomer::ui::qt::testing {
 namespace {
 
 // Height the text needs when wrapped at the given width, from the top of
@@ -130,8 +130,8 @@ class LayoutTest : public QObject {
         QVERIFY(!qobject_cast<QPushButton*>(control)->isDefault());
         break;
     }
-    if (designed.caption != nullptr) {
-      QCOMPARE(control->accessibleName(), FromUtf8(FindControl(designed.caption).text));
+    if (designed.caption) {
+      QCOMPARE(control->accessibleName(), FromUtf8(FindControl(*designed.caption).text));
     }
   }
 
@@ -169,29 +169,30 @@ class LayoutTest : public QObject {
                               .arg(box.width())
                               .arg(visibleHeight)));
     }
-    QCOMPARE(LineCount(FromUtf8(FindControl("Label4").text), fixture.form().font(), 73), 2);
-    QCOMPARE(LineCount(FromUtf8(FindControl("Label5").text), fixture.form().font(), 65), 2);
+    QCOMPARE(LineCount(FromUtf8(FindControl(Control::Label4).text), fixture.form().font(), 73), 2);
+    QCOMPARE(LineCount(FromUtf8(FindControl(Control::Label5).text), fixture.form().font(), 65), 2);
   }
 
   void focusStartsInWallAndFollowsTabIndexes() {
     Form1Fixture fixture;
-    const QStringList forward = {"Text2",  "Text3", "Text4",  "Command1", "Text5",
-                                 "Combo2", "Text1", "Combo1", "Command2", "Text2"};
-    QCOMPARE(QApplication::focusWidget()->objectName(), forward.front());
-    for (qsizetype i = 1; i < forward.size(); ++i) {
+    const std::vector<Control> forward = {
+        Control::Text2,  Control::Text3, Control::Text4,  Control::Command1, Control::Text5,
+        Control::Combo2, Control::Text1, Control::Combo1, Control::Command2, Control::Text2};
+    QCOMPARE(QApplication::focusWidget()->objectName(), NameOf(forward.front()));
+    for (std::size_t i = 1; i < forward.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(FocusedControl(), forward[i]);
+      QCOMPARE(FocusedControl(), NameOf(forward[i]));
     }
-    for (qsizetype i = forward.size() - 2; i >= 0; --i) {
+    for (std::size_t i = forward.size() - 1; i-- > 0;) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-      QCOMPARE(FocusedControl(), forward[i]);
+      QCOMPARE(FocusedControl(), NameOf(forward[i]));
     }
   }
 
   void comboListsStayFixedAndKeepTypedText() {
     Form1Fixture fixture;
-    QComboBox* metal = fixture.comboBox("Combo1");
-    QComboBox* wagon = fixture.comboBox("Combo2");
+    QComboBox* metal = fixture.comboBox(Control::Combo1);
+    QComboBox* wagon = fixture.comboBox(Control::Combo2);
     QCOMPARE(Items(metal),
              QStringList({QString::fromUtf8("нержавеющая сталь"), QString::fromUtf8("углеродистая сталь")}));
     QCOMPARE(Items(wagon), QStringList({QString::fromUtf8("обычный"), QString::fromUtf8("высокобортный")}));
@@ -212,15 +213,17 @@ class LayoutTest : public QObject {
 
   void boxesWithoutFocusShowTheirTextFromTheStart() {
     Form1Fixture fixture;
-    QLineEdit* metal = fixture.comboBox("Combo1")->lineEdit();
+    QLineEdit* metal = fixture.comboBox(Control::Combo1)->lineEdit();
     QCOMPARE(metal->cursorPosition(), 0);
-    fixture.comboBox("Combo1")->setFocus();
+    fixture.comboBox(Control::Combo1)->setFocus();
     metal->end(false);
     QTest::keyClick(metal, Qt::Key_Tab);
     QCOMPARE(metal->cursorPosition(), 0);
   }
 
  private:
+  static QString NameOf(Control control) { return FindControl(control).name; }
+
   static QString FocusedControl() {
     QWidget* focused = QApplication::focusWidget();
     // An editable combo box hands its focus to its line edit.
@@ -235,7 +238,7 @@ class LayoutTest : public QObject {
   }
 };
 
-}  // namespace kargomer::ui::testing
+}  // namespace kargomer::ui::qt::testing
 
-QTEST_MAIN(kargomer::ui::testing::LayoutTest)
+QTEST_MAIN(kargomer::ui::qt::testing::LayoutTest)
 #include "layout_test.moc"

@@ -22,17 +22,16 @@ namespace {
 using Form1Input = WindowFixture;
 
 TEST_F(Form1Input, FocusStartsInTheWallAndFollowsTheTabIndexesBothWays) {
-  const std::vector<const char*> forward = {kWallBox,     "Text3",   kPipeCountBox, kCalculateButton,
-                                            kTonnageBox,  kWagonBox, kDiameterBox,  kMetalBox,
-                                            kAboutButton, kWallBox};
+  const std::vector<Control> forward = {kWallBox,  kLengthBox,   kPipeCountBox, kCalculateButton, kTonnageBox,
+                                        kWagonBox, kDiameterBox, kMetalBox,     kAboutButton,     kWallBox};
   ASSERT_EQ(focusedControl(), control(forward.front()));
   for (std::size_t i = 1; i < forward.size(); ++i) {
     press(VK_TAB);
-    EXPECT_EQ(focusedControl(), control(forward[i])) << "Tab to " << forward[i];
+    EXPECT_EQ(focusedControl(), control(forward[i])) << "Tab to " << FindControl(forward[i]).name;
   }
   for (std::size_t i = forward.size() - 1; i-- > 0;) {
     press(VK_TAB, /*shift=*/true);
-    EXPECT_EQ(focusedControl(), control(forward[i])) << "Shift+Tab to " << forward[i];
+    EXPECT_EQ(focusedControl(), control(forward[i])) << "Shift+Tab to " << FindControl(forward[i]).name;
   }
 }
 
@@ -85,7 +84,7 @@ TEST_F(Form1Input, ABoxShowsItsTextFromTheStartOnceItLosesTheFocus) {
   press(VK_END);
   press(VK_TAB);
   const HWND diameter = control(kDiameterBox);
-  EXPECT_EQ(LOWORD(SendMessageW(diameter, EM_POSFROMCHAR, 0, 0)) < 10, true);
+  EXPECT_LT(LOWORD(SendMessageW(diameter, EM_POSFROMCHAR, 0, 0)), 10);
 }
 
 TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
@@ -97,6 +96,13 @@ TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
   EXPECT_EQ(focusedControl(), control(kLengthBox));
   EXPECT_EQ(ControlText(control(kPipeCountBox)), "181");
   EXPECT_EQ(ControlText(control(kLengthBox)), "abc");
+  // Selected whole, so that what is typed next replaces it.
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(control(kLengthBox), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0U);
+  EXPECT_EQ(end, 3U);
 }
 
 // The separators come from the user's locale, which Wine takes from LC_ALL.
@@ -139,7 +145,7 @@ std::string ToolTipText(HWND toolTips, HWND owner, HWND control) {
 TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   const std::string separator = UserNumberFormat().decimalSeparator;
   const HWND toolTips = form().toolTips();
-  const auto tipOf = [&](const char* box) { return ToolTipText(toolTips, window(), control(box)); };
+  const auto tipOf = [&](Control box) { return ToolTipText(toolTips, window(), control(box)); };
   const auto calculate = [&] {
     SetFocus(control(kCalculateButton));
     press(VK_SPACE);

@@ -154,7 +154,7 @@ TEST_P(Form1Layout, ControlsStandAsDesigned) {
   const int dpi = Dpi();
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    const HWND made = control(row.name);
+    const HWND made = control(row.id);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(GetParent(made), window());
     EXPECT_EQ(ClassName(made), ExpectedClass(row.kind));
@@ -185,9 +185,9 @@ TEST_P(Form1Layout, ControlsStandAsDesigned) {
 // Screen readers name a box by the label made just before it.
 TEST_P(Form1Layout, EveryBoxComesRightAfterItsCaption) {
   for (const ControlRow& row : kControls) {
-    if (row.caption == nullptr) continue;
+    if (!row.caption) continue;
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(GetWindow(control(row.name), GW_HWNDPREV), control(row.caption));
+    EXPECT_EQ(GetWindow(control(row.id), GW_HWNDPREV), control(*row.caption));
   }
 }
 
@@ -200,7 +200,7 @@ TEST_P(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
   SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(Actual(control(row.name)), Designed(row, dpi));
+    EXPECT_EQ(Actual(control(row.id)), Designed(row, dpi));
   }
   LOGFONTW logical{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(kDiameterBox), WM_GETFONT, 0, 0)), sizeof(logical),
@@ -209,10 +209,10 @@ TEST_P(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
 }
 
 TEST_P(Form1Layout, ComboListsAreFixedAndInOrder) {
-  for (const char* name : {kMetalBox, kWagonBox}) {
-    SCOPED_TRACE(name);
-    const HWND combo = control(name);
-    const auto& items = ComboItems(name);
+  for (const Control box : {kMetalBox, kWagonBox}) {
+    SCOPED_TRACE(FindControl(box).name);
+    const HWND combo = control(box);
+    const auto& items = ComboItems(box);
     ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(items.size()));
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
@@ -226,7 +226,7 @@ TEST_P(Form1Layout, FontsAreTheDesignedFaceAndSize) {
   const int pixels = static_cast<int>(std::lround(kDesignedPointSize * Dpi() / kPointsPerInch));
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(control(row.name), WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control(row.id), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW logical{};
     GetObjectW(font, sizeof(logical), &logical);
@@ -262,7 +262,7 @@ TEST_P(Form1Layout, TextsFitTheirBoxes) {
   GetClientRect(window(), &client);
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    const HWND made = control(row.name);
+    const HWND made = control(row.id);
     if (row.kind == ControlKind::TextBox) {
       const HWND edit = EditPart(made);
       RECT area{};
@@ -282,7 +282,7 @@ TEST_P(Form1Layout, TextsFitTheirBoxes) {
 // Whatever face Windows maps the designed one to must draw Cyrillic.
 TEST_P(Form1Layout, TheFontInUseHasCyrillic) {
   const HDC screen = GetDC(window());
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(control("Label1"), WM_GETFONT, 0, 0));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control(Control::Label1), WM_GETFONT, 0, 0));
   const HGDIOBJ previous = SelectObject(screen, font);
   const std::wstring cyrillic = L"Диаметр";
   std::vector<WORD> glyphs(cyrillic.size());

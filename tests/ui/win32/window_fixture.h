@@ -64,7 +64,7 @@ class WindowFixture : public ::testing::Test {
 
   [[nodiscard]] const Form1Window& form() const { return *form_; }
   [[nodiscard]] HWND window() const { return form_->handle(); }
-  [[nodiscard]] HWND control(std::string_view name) const { return form_->control(name); }
+  [[nodiscard]] HWND control(Control id) const { return form_->control(id); }
 
   // The control that has the focus; a combo box for its edit part.
   [[nodiscard]] HWND focusedControl() const {
@@ -113,8 +113,8 @@ class WindowFixture : public ::testing::Test {
   }
 
   // Replaces a box's text the way a user would: focus, select all, type.
-  void retype(std::string_view name, std::string_view text) {
-    SetFocus(control(name));
+  void retype(Control box, std::string_view text) {
+    SetFocus(control(box));
     pump();
     SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
     type(text);

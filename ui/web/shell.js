@@ -1,0 +1,177 @@
+// The page's half of the web shell: it hands the boxes' texts and the
+// browser's separators to the module, and plays back what a command did, a
+// message at a time (ui/web/page_view.h says what passes between them).
+// Joined to emscripten's loader, after it, whose HEAPU8, Module and
+// exported _kargomer_* functions it uses.
+(() => {
+  const FIELD_END = '\x1e'; // kFieldEnd
+  const FIRST_CONTROL = 'A'.charCodeAt(0); // kFirstControlLetter
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+  const form = document.getElementById('form1');
+  const tip = document.getElementById('tip');
+  let controls = []; // the elements, in the layout table's order
+
+  const fields = (at) => decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at))).split(FIELD_END).slice(0, -1);
+
+  // The browser's language decides, asked afresh each time.
+  function separators() {
+    const parts = new Intl.NumberFormat().formatToParts(1234567.5);
+    const part = (type) => (parts.find((p) => p.type === type) || { value: '' }).value;
+    return [part('decimal'), part('group')];
+  }
+
+  function handOver() {
+    const texts = controls.map((control) => (control.localName === 'input' ? control.value : ''));
+    const bytes = encoder.encode([...separators(), ...texts].join(FIELD_END) + FIELD_END);
+    const at = _kargomer_fields(bytes.length); // may grow the memory: HEAPU8 after it
+    HEAPU8.set(bytes, at);
+  }
+
+  // Each message in its own modal box, the next once it is dismissed.
+  function showMessage(text) {
+    const box = document.getElementById('message').content.firstElementChild.cloneNode(true);
+    box.querySelector('.message-text').textContent = text;
+    document.body.append(box);
+    return new Promise((resolve) => {
+      box.addEventListener('close', () => {
+        box.remove();
+        resolve();
+      });
+      box.showModal();
+    });
+  }
+
+  function setToolTip(control, text) {
+    for (const name of ['title', 'aria-description']) {
+      if (text) control.setAttribute(name, text);
+      else control.removeAttribute(name);
+    }
+  }
+
+  // A step is its PageStep letter, the control's letter and a text.
+  async function play(steps) {
+    for (const step of fields(steps)) {
+      if (step[0] === 'm') {
+        await showMessage(step.slice(1));
+        continue;
+      }
+      const control = controls[step.charCodeAt(1) - FIRST_CONTROL];
+      const text = step.slice(2);
+      if (step[0] === 't') control.value = text;
+      else if (step[0] === 'p') setToolTip(control, text);
+      else if (step[0] === 'f') control.focus();
+      else if (step[0] === 's') control.select();
+    }
+  }
+
+  const started = new Promise((resolve) => {
+    Module.onRuntimeInitialized = resolve;
+  }).then(() => {
+    controls = fields(_kargomer_controls()).map((name) => document.getElementById(name));
+  });
+
+  // Commands run one after another, in the order of the presses.
+  let commands = started;
+  function run(command) {
+    commands = commands
+      .then(() => {
+        handOver();
+        return play(command());
+      })
+      .catch((error) => console.error(error));
+    return commands;
+  }
+
+  run(() => _kargomer_open()).then(() => {
+    document.documentElement.dataset.ready = 'true';
+  });
+
+  form.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (button && !button.classList.contains('drop')) run(() => _kargomer_press(controls.indexOf(button)));
+  });
+
+  // A finger cannot point: a tap on a box shows what pointing would.
+  document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') tip.hidden = true;
+  });
+  form.addEventListener('pointerup', (event) => {
+    const box = event.pointerType === 'touch' && event.target.closest('[title]');
+    if (!box) return;
+    tip.textContent = box.title;
+    tip.hidden = false;
+    // Below the box, as far left as the box, unless the page ends sooner.
+    const place = box.getBoundingClientRect();
+    const left = Math.min(place.left, document.documentElement.clientWidth - tip.offsetWidth);
+    tip.style.left = `${Math.max(0, left) + scrollX}px`;
+    tip.style.top = `${place.bottom + scrollY}px`;
+  });
+
+  // A combo box: its text may be typed, or taken from its fixed list with
+  // the arrow keys, or from the list opened by its button, F4 or Alt+Down.
+  for (const box of form.querySelectorAll('[role=combobox]')) {
+    const list = document.getElementById(box.getAttribute('aria-controls'));
+    const button = document.getElementById(`${box.id}-button`);
+    const items = [...list.children];
+    items.forEach((item, i) => {
+      item.id = `${list.id}-${i}`;
+    });
+    const mark = (index) => {
+      items.forEach((item, i) => item.setAttribute('aria-selected', i === index));
+      if (index >= 0) box.setAttribute('aria-activedescendant', items[index].id);
+    };
+    const open = (shown) => {
+      list.hidden = !shown;
+      box.setAttribute('aria-expanded', shown);
+      if (shown) mark(items.findIndex((item) => item.textContent === box.value));
+      else box.removeAttribute('aria-activedescendant');
+    };
+    const take = (index) => {
+      box.value = items[index].textContent;
+      if (!list.hidden) mark(index);
+    };
+    // The focus stays where it is while the button and list are used: in
+    // the edit box for a mouse, off it for a finger, which would otherwise
+    // bring up the keyboard.
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (event.pointerType !== 'touch') box.focus();
+      open(list.hidden);
+    });
+    list.addEventListener('pointerdown', (event) => event.preventDefault());
+    document.addEventListener('pointerdown', (event) => {
+      if (!list.hidden && !list.contains(event.target) && event.target !== button && event.target !== box) {
+        open(false);
+      }
+    });
+    list.addEventListener('click', (event) => {
+      const item = event.target.closest('[role=option]');
+      if (!item) return;
+      take(items.indexOf(item));
+      open(false);
+    });
+    box.addEventListener('blur', () => open(false));
+    box.addEventListener('keydown', (event) => {
+      const vertical = event.key === 'ArrowDown' || event.key === 'ArrowUp';
+      if (event.key === 'F4' || (vertical && event.altKey)) {
+        open(list.hidden);
+      } else if (vertical) {
+        const at = items.findIndex((item) => item.textContent === box.value);
+        const next = at < 0 ? 0 : at + (event.key === 'ArrowDown' ? 1 : -1);
+        take(Math.max(0, Math.min(items.length - 1, next)));
+        box.select();
+      } else if (!list.hidden && (event.key === 'Enter' || event.key === 'Escape')) {
+        open(false);
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
+  }
+
+  // The site works offline once visited; a single file has no manifest.
+  if (document.querySelector('link[rel=manifest]') && 'serviceWorker' in navigator) {
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+  }
+})();

@@ -7,9 +7,9 @@
 # 127.0.0.1 by tests/web/serve.mjs, and against the single file
 # kargomer-<version>.html opened from disk.
 #
-#   scripts/check-web.sh             builds with ./package.sh web, then checks
-#   scripts/check-web.sh --built DIR checks what DIR holds already: DIR/build-web/
-#                                    and the two files from ./package.sh web
+#   scripts/check-web.sh             builds with ./package.sh web and the web
+#                                    preset, runs the suites under node, checks
+#   scripts/check-web.sh --built DIR checks the web build tree DIR as it is
 #
 # Prints one line per check, "ok N - BROWSER: CHECK" or "not ok N - ...",
 # and a closing count; fails when any check failed. Stops what it started,
@@ -17,18 +17,13 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 [--built DIR]" >&2
+  echo "usage: $0 [--built BUILD_DIR]" >&2
   exit 2
 }
 
 fail() {
   echo "check-web: FAILED: $*" >&2
   exit 1
-}
-
-# The version of the build in a tree, as CMake has it.
-built_version() {
-  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/build-web/CMakeCache.txt"
 }
 
 # Node's packages for the drivers, as the lockfile pins them; again only
@@ -123,16 +118,18 @@ server_faults() {
   grep -v '^200 ' "$log" | sort | uniq -c | head -n 5 | tr '\n' ';' || true
 }
 
-# Checks what ./package.sh web made in root with the tests in tests.
+# Checks the web build in build (the site's zip, the single file and the
+# layout beside them) with the tests in tests.
 check_built() {
-  local tests=$1 root=$2 version site_zip single_file work site pid port faults
-  version="$(built_version "$root")"
-  [ -n "$version" ] || fail "no project version in $root/build-web/CMakeCache.txt"
-  site_zip="$root/kargomer-$version-web.zip"
-  single_file="$root/kargomer-$version.html"
-  [ -f "$site_zip" ] || fail "no $site_zip"
-  [ -f "$single_file" ] || fail "no $single_file"
-  [ -f "$root/build-web/layout.json" ] || fail "no $root/build-web/layout.json"
+  local tests=$1 build=$2 site_zip single_file layout work site pid port faults
+  source_facts "$build"
+  site_zip="$build/kargomer-$KARGOMER_VERSION-web.zip"
+  single_file="$build/kargomer-$KARGOMER_VERSION.html"
+  layout="$build/layout.json"
+  local file
+  for file in "$site_zip" "$single_file" "$layout"; do
+    [ -f "$file" ] || fail "no $file"
+  done
 
   work="$(mktemp -d)"
   # shellcheck disable=SC2064 # the folder is known now, the server's pid later
@@ -147,7 +144,7 @@ check_built() {
   trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf '$work'" EXIT
   port="$(server_port "$work/port")"
 
-  local tally="$work/tally" url="http://127.0.0.1:$port/" layout="$root/build-web/layout.json"
+  local tally="$work/tally" url="http://127.0.0.1:$port/"
   echo "0 0 0 0" >"$tally"
   for browser in chromium firefox; do
     run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$pid" "$work/locales"
@@ -167,12 +164,16 @@ main() {
   root="$(cd "$(dirname "$0")/.." && pwd)"
   # shellcheck source=scripts/packages.sh
   source "$root/scripts/packages.sh"
+  # shellcheck source=scripts/facts.sh
+  source "$root/scripts/facts.sh"
   case "$#:${1:-}" in
     0:)
       ensure_packages "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
       ensure_npm
-      "$root/package.sh" web
-      check_built "$root/tests/web" "$root"
+      # The packages, then the rest of the build: the suites under node and
+      # the layout for the browsers.
+      (cd "$root" && ./package.sh web && cmake --build --preset web && ctest --preset web)
+      check_built "$root/tests/web" "$root/build-web"
       ;;
     2:--built)
       ensure_packages "${KARGOMER_WEB_CHECK_PACKAGES[@]}"

@@ -169,6 +169,21 @@ class Driver {
     }
   }
 
+  async choose(entries) {
+    for (const [combo, text] of Object.entries(entries)) {
+      await this.page.click(`#${combo}-button`);
+      const { x, y } = await waitFor(() => this.probe('option', { combo, text }), Boolean, `no «${text}» in ${combo}'s list`);
+      await this.page.mouse.click(x, y);
+    }
+  }
+
+  async press(keys) {
+    for (const [box, key] of Object.entries(keys)) {
+      await this.page.click(`#${box}`);
+      await this.page.keyboard.press(key);
+    }
+  }
+
   async message({ message, dismiss, while: meanwhile }) {
     const wanted = [{ modal: true, title: 'каргомер', text: message, buttons: ['OK'] }];
     const seen = await waitFor(() => this.state(), (state) => state.messages.length > 0, `no message «${message}»`);

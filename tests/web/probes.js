@@ -132,6 +132,14 @@ function probe(name, argument) {
       const notice = byId('nowasm');
       return notice && !notice.hidden && notice.getClientRects().length > 0 ? notice.textContent.trim() : null;
     },
+    // Where an entry of a combo's list is, while the list shows.
+    option: () => {
+      const list = byId(byId(argument.combo).getAttribute('aria-controls'));
+      const item = [...list.querySelectorAll('[role=option]')].find((option) => option.textContent === argument.text);
+      if (!item || item.getClientRects().length === 0) return null;
+      const box = item.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    },
     center: () => {
       const box = byId(argument).getBoundingClientRect();
       return { x: box.left + box.width / 2, y: box.top + box.height / 2 };

@@ -35,6 +35,9 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 TIMEOUT_S = 5.0
 BROWSER = "webkit"
 
+# The keys that checks.json names, as WebDriver sends them.
+KEYS = {"ArrowDown": Keys.ARROW_DOWN, "ArrowUp": Keys.ARROW_UP}
+
 # What this driver cannot do, so the checks that need it are skipped here.
 LACKS = {"touch": "WebKitWebDriver taps as a mouse here"}
 
@@ -187,6 +190,22 @@ class Driver:
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
             ActionChains(self.driver).send_keys(text or Keys.BACKSPACE).perform()
 
+    def choose(self, entries):
+        for combo, text in entries.items():
+            self.element(f"{combo}-button").click()
+            place = wait_for(lambda: self.probe("option", {"combo": combo, "text": text}), bool, f"no «{text}» in {combo}'s list")
+            self.click_at(place)
+
+    def press(self, keys):
+        for box, key in keys.items():
+            self.element(box).click()
+            ActionChains(self.driver).send_keys(KEYS[key]).perform()
+
+    def click_at(self, place, pointer=interaction.POINTER_MOUSE):
+        actions = ActionBuilder(self.driver, mouse=PointerInput(pointer, pointer))
+        actions.pointer_action.move_to_location(int(place["x"]), int(place["y"])).pointer_down().pointer_up()
+        actions.perform()
+
     def click(self, control):
         self.element(control).click()
 
@@ -212,10 +231,7 @@ class Driver:
         wait_for(self.state, lambda state: matches(state, expected), f"wanted {json.dumps(expected, ensure_ascii=False)}")
 
     def tap(self, control):
-        center = self.probe("center", control)
-        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
-        actions.pointer_action.move_to_location(int(center["x"]), int(center["y"])).pointer_down().pointer_up()
-        actions.perform()
+        self.click_at(self.probe("center", control), interaction.POINTER_TOUCH)
 
     def layout(self, _):
         faults = self.probe("layout", dict(self.context["layout"], title=TABLE["title"]))

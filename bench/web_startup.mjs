@@ -3,8 +3,9 @@
 // the page and for a static copy of the same window with no script (its
 // built DOM saved as HTML, beside the page so that it loads the same
 // styles), alternating, each load in a fresh browser context (nothing
-// cached). Then the bytes that a first visit fetches and the whole site,
-// gzipped as a server would send them. Prints the medians and the ratio.
+// cached); also the page's time until it is ready to calculate. Then the
+// bytes that a first visit fetches and the whole site, gzipped as a server
+// would send them. Prints the medians and the ratios.
 //
 //   node bench/web_startup.mjs SITE_DIR [RUNS]    (default 30 runs of each)
 //
@@ -20,22 +21,34 @@ import { gzipSync } from 'node:zlib';
 const tests = new URL('../tests/web/', import.meta.url);
 const puppeteer = (await import(createRequire(new URL('package.json', tests)).resolve('puppeteer-core'))).default;
 
-// Marks, in every document before its own scripts: when the window became
-// ready, the first animation frame after that, and the first contentful paint.
+// Marks, in every document before its own scripts: when both result boxes
+// first hold a text, when the window became ready (the module loaded, the
+// tooltips set), the first animation frame after each, and the first
+// contentful paint.
 function markStartup() {
-  const marks = { ready: null, frameAfterReady: null, paint: null };
+  const marks = { results: null, frameAfterResults: null, ready: null, frameAfterReady: null, paint: null };
   window.__startup = marks;
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) if (entry.name === 'first-contentful-paint') marks.paint = entry.startTime;
   }).observe({ type: 'paint', buffered: true });
-  // The document has no root element yet: its attribute is watched from above.
-  new MutationObserver(() => {
-    if (marks.ready !== null || document.documentElement.dataset.ready !== 'true') return;
-    marks.ready = performance.now();
-    requestAnimationFrame((frame) => {
-      marks.frameAfterReady = frame;
+  const mark = (name) => {
+    if (marks[name] !== null) return;
+    marks[name] = performance.now();
+    const frame = `frameAfter${name[0].toUpperCase()}${name.slice(1)}`;
+    requestAnimationFrame((time) => {
+      marks[frame] = time;
     });
-  }).observe(document, { attributes: true, attributeFilter: ['data-ready'], subtree: true });
+  };
+  const resultsShown = () => ['Text4', 'Text5'].every((id) => document.getElementById(id)?.value);
+  // The document has no root element yet: it is watched from above. A text
+  // that a script writes makes no mutation; by ready it is there.
+  new MutationObserver(() => {
+    if (resultsShown()) mark('results');
+    if (document.documentElement.dataset.ready === 'true') {
+      mark('results');
+      mark('ready');
+    }
+  }).observe(document, { childList: true, attributes: true, subtree: true });
 }
 
 // The page's window as it stands once ready, without a script: every box's
@@ -74,26 +87,30 @@ async function startServer(site, log) {
   return { server, port };
 }
 
-// One load in a fresh context: the frame that first shows the results, in ms
-// from navigation. The page's first paint shows them when it comes after
-// ready; else the frame after ready does.
+// One load in a fresh context, in ms from navigation: the first frame that
+// shows the results (the first paint, unless they came after it; then the
+// frame after they came), and for the page the first frame once ready.
 async function timeLoad(browser, url, waitsForReady) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(markStartup);
     await page.goto(url, { waitUntil: 'load' });
-    const marks = await page.waitForFunction(
+    const handle = await page.waitForFunction(
       (ready) => {
         const m = window.__startup;
-        return m.paint !== null && (!ready || m.frameAfterReady !== null) && m;
+        return m.paint !== null && m.frameAfterResults !== null && (!ready || m.frameAfterReady !== null) && m;
       },
       { timeout: 10000 },
       waitsForReady,
     );
-    const { ready, frameAfterReady, paint } = await marks.jsonValue();
-    if (!waitsForReady) return { shown: paint, paint };
-    return { shown: paint >= ready ? paint : frameAfterReady, paint, ready };
+    const marks = await handle.jsonValue();
+    const after = (time) => (marks.paint >= time ? marks.paint : null);
+    return {
+      shown: after(marks.results) ?? marks.frameAfterResults,
+      ready: waitsForReady ? (after(marks.ready) ?? marks.frameAfterReady) : null,
+      paint: marks.paint,
+    };
   } finally {
     await context.close();
   }
@@ -142,24 +159,21 @@ async function main([siteDir, runsText = '30']) {
       return { target, path: join(site, path.endsWith('/') ? `${path}index.html` : path) };
     });
 
-    const page = [];
+    const page = { shown: [], ready: [], paint: [] };
     const floor = [];
-    const pagePaint = [];
-    const pageReady = [];
     await timeLoad(browser, pageUrl, true); // warms the browser once
     await timeLoad(browser, `${pageUrl}static.html`, false);
     for (let run = 0; run < runs; run++) {
       const measured = await timeLoad(browser, pageUrl, true);
-      page.push(measured.shown);
-      pagePaint.push(measured.paint);
-      pageReady.push(measured.ready);
+      for (const key of Object.keys(page)) page[key].push(measured[key]);
       floor.push((await timeLoad(browser, `${pageUrl}static.html`, false)).shown);
     }
-    const ratio = median(page) / median(floor);
-    console.log(`runs: ${runs} of each, alternating, each in a fresh context`);
-    console.log(`page:   results shown after ${median(page).toFixed(1)} ms (median; ready ${median(pageReady).toFixed(1)} ms, first paint ${median(pagePaint).toFixed(1)} ms)`);
-    console.log(`static: first paint after ${median(floor).toFixed(1)} ms (median)`);
-    console.log(`ratio:  ${ratio.toFixed(2)}x (goal at most 1.5x)`);
+    const ms = (values) => `${median(values).toFixed(1)} ms`;
+    const ratio = (values) => `${(median(values) / median(floor)).toFixed(2)}x`;
+    console.log(`runs: ${runs} of each, alternating, each in a fresh context; medians`);
+    console.log(`static copy: results shown ${ms(floor)}`);
+    console.log(`page:        results shown ${ms(page.shown)}, ${ratio(page.shown)} (goal at most 1.5x); first paint ${ms(page.paint)}`);
+    console.log(`             ready, the module loaded and the tooltips set: ${ms(page.ready)}, ${ratio(page.ready)}`);
 
     console.log('bytes, gzipped -9:');
     let visitTotal = 0;
@@ -168,9 +182,12 @@ async function main([siteDir, runsText = '30']) {
       visitTotal += bytes;
       console.log(`  ${target.padEnd(28)} ${kb(bytes).padStart(7)} KB (${kb(statSync(path).size)} KB plain)`);
     }
+    console.log(`  a first visit, the worker's fetches too: ${kb(visitTotal)} KB (goal at most 60 KB)`);
     const siteFiles = filesUnder(site).filter((path) => !path.endsWith('static.html'));
     const siteTotal = siteFiles.reduce((sum, path) => sum + gzipped(path), 0);
-    console.log(`first visit, the worker's fetches too: ${kb(visitTotal)} KB; the whole site, ${siteFiles.length} files: ${kb(siteTotal)} KB (goal at most 60 KB)`);
+    const unvisited = siteFiles.filter((path) => !firstVisit.some((file) => file.path === path));
+    const names = unvisited.map((path) => `${path.slice(site.length + 1)} ${kb(gzipped(path))} KB`).join(', ');
+    console.log(`  the whole site, ${siteFiles.length} files: ${kb(siteTotal)} KB; not fetched by a visit: ${names || 'none'}`);
   } finally {
     await browser.close();
     server.kill();

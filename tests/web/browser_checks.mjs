@@ -154,7 +154,11 @@ class Driver {
     const page = await this.newPage();
     if (width || touch) await page.setViewport({ ...viewport, width: width || viewport.width, hasTouch: !!touch });
     await page.goto(open === 'file' ? this.context.fileUrl : this.context.siteUrl, { waitUntil: 'load' });
-    if (ready) await waitFor(() => this.probe('ready'), Boolean, 'the page never became ready');
+    if (!ready) return;
+    await waitFor(() => this.probe('ready'), Boolean, 'the page never became ready');
+    // The first focus may come a frame after ready; a person acts later still.
+    const { firstFocus } = this.context.layout;
+    await waitFor(() => this.state(), (state) => state.focus === firstFocus, `the focus never came to ${firstFocus}`);
   }
 
   async enter(texts) {

@@ -173,8 +173,14 @@ class Driver:
             self.driver.switch_to.frame(0)
         else:
             self.driver.get(url)
-        if step.get("ready", True):
-            wait_for(lambda: self.probe("ready"), bool, "the page never became ready")
+        if not step.get("ready", True):
+            return
+        wait_for(lambda: self.probe("ready"), bool, "the page never became ready")
+        if step.get("width"):
+            return  # a page in a frame of another origin is given no focus
+        # The first focus may come a frame after ready; a person acts later still.
+        first = self.context["layout"]["firstFocus"]
+        wait_for(self.state, lambda state: state["focus"] == first, f"the focus never came to {first}")
 
     def collect_foreign(self):
         """What the page now open fetched from elsewhere, before it goes."""

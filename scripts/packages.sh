@@ -84,6 +84,21 @@ ensure_windows_packages() {
 # under node, rsvg-convert for the icons and zip for the site's archive.
 KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bin zip)
 
+# What scripts/check-web.sh needs to drive the web edition in three
+# browsers: Chromium and Firefox through puppeteer-core from npm (node 18 or
+# newer brings npm; Debian's nodejs has it in a package of its own, see
+# ensure_npm), WebKitGTK through its WebDriver and Selenium under Xvfb, and
+# localedef's sources for the Russian locale that WebKit reads from LANG.
+KARGOMER_WEB_CHECK_PACKAGES=(
+  chromium firefox-esr webkit2gtk-driver python3-selenium xvfb locales nodejs unzip
+)
+
+# NodeSource's nodejs carries npm; Debian's does not, and Debian's npm
+# conflicts with NodeSource's, so it comes only where no npm is found.
+ensure_npm() {
+  command -v npm >/dev/null || ensure_packages npm
+}
+
 ensure_packages() {
   local missing=()
   local package

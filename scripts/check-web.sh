@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The web edition in three real browsers from Debian's packages: Chromium
+# and Firefox driven by puppeteer-core (tests/web/browser_checks.mjs),
+# WebKitGTK through its WebDriver and Selenium under an Xvfb of its own
+# (tests/web/webkit_checks.py). Each runs the checks of tests/web/checks.json
+# against the site, unpacked from kargomer-<version>-web.zip and served on
+# 127.0.0.1 by tests/web/serve.mjs, and against the single file
+# kargomer-<version>.html opened from disk.
+#
+#   scripts/check-web.sh             builds with ./package.sh web and the web
+#                                    preset, runs the suites under node, checks
+#   scripts/check-web.sh --built DIR checks the web build tree DIR as it is
+#
+# Prints one line per check, "ok N - BROWSER: CHECK" or "not ok N - ...",
+# and a closing count; fails when any check failed. Stops what it started,
+# the server, by pid; the drivers stop their own browsers and X server.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 [--built BUILD_DIR]" >&2
+  exit 2
+}
+
+fail() {
+  echo "check-web: FAILED: $*" >&2
+  exit 1
+}
+
+# Node's packages for the drivers, as the lockfile pins them; again only
+# when the lockfile has changed since.
+install_node_packages() {
+  local tests=$1
+  if [ ! "$tests/node_modules/.package-lock.json" -nt "$tests/package-lock.json" ]; then
+    (cd "$tests" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  fi
+}
+
+# The Russian locale, made in a folder of its own for LOCPATH: nothing of
+# the machine's locales changes.
+make_locale() {
+  local folder=$1
+  mkdir -p "$folder"
+  localedef -i ru_RU -f UTF-8 "$folder/ru_RU.UTF-8"
+}
+
+# Unpacks the site's zip and prints the folder that holds its index.html.
+unpack_site() {
+  local zip=$1 folder=$2 index
+  unzip -q "$zip" -d "$folder"
+  index="$(find "$folder" -name index.html -printf '%d %p\n' | sort -n | head -n 1 | cut -d' ' -f2-)"
+  [ -n "$index" ] || fail "$zip holds no index.html"
+  dirname "$index"
+}
+
+# The port the server prints once it listens.
+server_port() {
+  local port_file=$1 port='' tries
+  for ((tries = 0; tries < 100; tries++)); do
+    port="$(head -n 1 "$port_file")"
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || fail "the server did not start"
+  echo "$port"
+}
+
+# Numbers the drivers' lines, git test-suite style, and keeps the running
+# count as "NUMBER PASSED FAILED SKIPPED" in a tally file.
+report() {
+  local tally=$1 line number passed failed skipped
+  read -r number passed failed skipped <"$tally"
+  while IFS= read -r line; do
+    case "$line" in
+      "ok - "*"# skip "*)
+        number=$((number + 1)) skipped=$((skipped + 1))
+        echo "ok $number ${line#ok }"
+        ;;
+      "ok - "*)
+        number=$((number + 1)) passed=$((passed + 1))
+        echo "ok $number ${line#ok }"
+        ;;
+      "not ok - "*)
+        number=$((number + 1)) failed=$((failed + 1))
+        echo "not ok $number ${line#not ok }"
+        ;;
+      *) echo "$line" ;;
+    esac
+    echo "$number $passed $failed $skipped" >"$tally"
+  done
+}
+
+# One named check of this script's own, reported as the drivers' are.
+report_check() {
+  local tally=$1 name=$2 problem=$3
+  if [ -z "$problem" ]; then
+    echo "ok - $name" | report "$tally"
+  else
+    printf 'not ok - %s\n#   %s\n' "$name" "$problem" | report "$tally"
+  fi
+}
+
+# Runs one driver; a driver that stops before its end counts as a failure.
+run_driver() {
+  local tally=$1 browser=$2 status=0 failed_before failed_after
+  shift 2
+  read -r _ _ failed_before _ <"$tally"
+  "$@" 2>&1 | report "$tally" || status=$?
+  read -r _ _ failed_after _ <"$tally"
+  if [ "$status" -ne 0 ] && [ "$failed_after" -eq "$failed_before" ]; then
+    report_check "$tally" "$browser: the driver ran to its end" "it stopped with status $status"
+  fi
+}
+
+# Whatever the browsers asked the server for, it had: a request for a file
+# the site lacks is a fault of the page.
+server_faults() {
+  local log=$1
+  grep -v '^200 ' "$log" | sort | uniq -c | head -n 5 | tr '\n' ';' || true
+}
+
+# Checks the web build in build (the site's zip, the single file and the
+# layout beside them) with the tests in tests.
+check_built() {
+  local tests=$1 build=$2 site_zip single_file layout work site pid port faults
+  source_facts "$build"
+  site_zip="$build/kargomer-$KARGOMER_VERSION-web.zip"
+  single_file="$build/kargomer-$KARGOMER_VERSION.html"
+  layout="$build/layout.json"
+  local file
+  for file in "$site_zip" "$single_file" "$layout"; do
+    [ -f "$file" ] || fail "no $file"
+  done
+
+  work="$(mktemp -d)"
+  # shellcheck disable=SC2064 # the folder is known now, the server's pid later
+  trap "rm -rf '$work'" EXIT
+  install_node_packages "$tests"
+  make_locale "$work/locales"
+  site="$(unpack_site "$site_zip" "$work/site")"
+  touch "$work/requests.log"
+  node "$tests/serve.mjs" "$site" "$work/requests.log" >"$work/port" &
+  pid=$!
+  # shellcheck disable=SC2064
+  trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf '$work'" EXIT
+  port="$(server_port "$work/port")"
+
+  local tally="$work/tally" url="http://127.0.0.1:$port/"
+  echo "0 0 0 0" >"$tally"
+  for browser in chromium firefox; do
+    run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$pid" "$work/locales"
+  done
+  run_driver "$tally" webkit /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$pid" "$work/locales"
+  faults="$(server_faults "$work/requests.log")"
+  report_check "$tally" "server: every request was for one of the site's files" "${faults:+asked for what it lacks: $faults}"
+
+  local passed failed skipped
+  read -r _ passed failed skipped <"$tally"
+  echo "web: $passed passed, $failed failed, $skipped skipped"
+  [ "$failed" -eq 0 ]
+}
+
+main() {
+  local root
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  # shellcheck source=scripts/packages.sh
+  source "$root/scripts/packages.sh"
+  # shellcheck source=scripts/facts.sh
+  source "$root/scripts/facts.sh"
+  case "$#:${1:-}" in
+    0:)
+      ensure_packages "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
+      ensure_npm
+      # The packages, then the rest of the build: the suites under node and
+      # the layout for the browsers.
+      (cd "$root" && ./package.sh web && cmake --build --preset web && ctest --preset web)
+      check_built "$root/tests/web" "$root/build-web"
+      ;;
+    2:--built)
+      ensure_packages "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
+      ensure_npm
+      check_built "$root/tests/web" "$(cd "$2" && pwd)"
+      ;;
+    *) usage ;;
+  esac
+}
+
+main "$@"

@@ -1,0 +1,84 @@
+// Writes the layout table as JSON for the browser checks, in CSS pixels at
+// 100% as the page places the controls:  kargomer_layout_json OUTPUT
+// Run at build time under node, so the checks never restate the table.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "ui/layout.h"
+
+namespace {
+
+namespace ui = kargomer::ui;
+
+// Only a quote and a backslash need escaping in the table's texts.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string_view KindName(ui::ControlKind kind) {
+  switch (kind) {
+    case ui::ControlKind::Label:
+      return "Label";
+    case ui::ControlKind::HeadingLabel:
+      return "HeadingLabel";
+    case ui::ControlKind::TextBox:
+      return "TextBox";
+    case ui::ControlKind::ComboBox:
+      return "ComboBox";
+    case ui::ControlKind::Button:
+      return "Button";
+  }
+  return {};
+}
+
+std::string Row(const ui::ControlRow& row) {
+  std::string json =
+      "{\"name\": " + Quoted(row.name) + ", \"kind\": " + Quoted(KindName(row.kind)) +
+      ", \"text\": " + Quoted(row.text) + ", \"left\": " + std::to_string(ui::ToPixels(row.left)) +
+      ", \"top\": " + std::to_string(ui::ToPixels(row.top)) +
+      ", \"width\": " + std::to_string(ui::ToPixels(row.width)) +
+      ", \"height\": " + std::to_string(ui::ToPixels(row.height)) +
+      ", \"tabIndex\": " + std::to_string(row.tabIndex) +
+      ", \"caption\": " + (row.caption ? Quoted(ui::FindControl(*row.caption).name) : std::string("null"));
+  if (row.kind == ui::ControlKind::ComboBox) {
+    std::string items;
+    for (const std::string_view item : ui::ComboItems(row.id))
+      items += (items.empty() ? "" : ", ") + Quoted(item);
+    json += ", \"items\": [" + items + "]";
+  }
+  return json + "}";
+}
+
+std::string Layout() {
+  std::string controls;
+  for (const ui::ControlRow& row : ui::kControls)
+    controls += (controls.empty() ? "\n  " : ",\n  ") + Row(row);
+  return "{\"width\": " + std::to_string(ui::ToPixels(ui::kClientWidthTwips)) +
+         ", \"height\": " + std::to_string(ui::ToPixels(ui::kClientHeightTwips)) +
+         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) + ", \"controls\": [" +
+         controls + "\n]}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: kargomer_layout_json OUTPUT\n", stderr);
+    return 2;
+  }
+  std::ofstream output(argv[1], std::ios::binary);
+  output << Layout();
+  if (!output.flush()) {
+    std::fprintf(stderr, "kargomer_layout_json: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -27,7 +27,7 @@ fail() {
 # debootstrap, chroot and mount need root.
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI bash "$PWD/scripts/check-debian13.sh" "$@"
 
-ensure_packages debootstrap git
+ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}"
 
 # The main archive of this system's release, as apt's sources name it
 # ($(SITE) is apt's field, not the shell's).

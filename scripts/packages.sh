@@ -99,6 +99,19 @@ ensure_npm() {
   command -v npm >/dev/null || ensure_packages npm
 }
 
+# What scripts/check-debian13.sh needs here: it makes the root with
+# debootstrap and clones the project into it with git.
+KARGOMER_DEBIAN13_CHECK_PACKAGES=(debootstrap git)
+
+# Installs, one apt run at a time, what the package checks need, so that
+# they may then run side by side (.ci/run).
+ensure_package_check_packages() {
+  ensure_windows_packages
+  ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}" "${KARGOMER_WEB_BUILD_PACKAGES[@]}" \
+    "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
+  ensure_npm
+}
+
 ensure_packages() {
   local missing=()
   local package

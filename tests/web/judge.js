@@ -140,6 +140,7 @@ function judge(step, memo, context) {
     if (Math.abs(scaleX * table.width - screenWidth) > 2) faults.push(`the window is ${scaleX}x wide in ${screenWidth} px`);
     if (Math.abs(scaleX - scaleY) > 0.01) faults.push(`scaled ${scaleX} across, ${scaleY} down`);
     if (scrollWidth > screenWidth) faults.push(`${scrollWidth} px scroll sideways in ${screenWidth}`);
+    if (innerWidth !== width) faults.push(`the viewport is ${innerWidth} px, not ${width}`);
     if (screenWidth > width) faults.push(`the screen is ${screenWidth} px, not ${width}`);
     return faults;
   };

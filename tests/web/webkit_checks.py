@@ -166,7 +166,7 @@ class Driver:
         if act.get("width"):
             # MiniBrowser's window is never as narrow as a phone; a frame of
             # that width is a viewport of that width.
-            frame = f'<iframe src="{url}" style="border:0;width:{act["width"]}px;height:600px"></iframe>'
+            frame = f'<iframe src="{url}" width="{act["width"]}" height="600" frameborder="0"></iframe>'
             self.driver.get("data:text/html;charset=utf-8," + urllib.parse.quote(frame))
             self.driver.switch_to.frame(0)
         else:

@@ -66,8 +66,9 @@ std::string TabOrder() {
   std::vector<const ui::ControlRow*> rows;
   for (const ui::ControlRow& row : ui::kControls)
     if (ui::TakesFocus(row.kind)) rows.push_back(&row);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const ui::ControlRow* a, const ui::ControlRow* b) { return a->tabIndex < b->tabIndex; });
+  std::stable_sort(rows.begin(), rows.end(), [](const ui::ControlRow* a, const ui::ControlRow* b) {
+    return a->tabIndex < b->tabIndex;
+  });
   std::string order;
   for (const ui::ControlRow* row : rows) order += (order.empty() ? "" : ", ") + Quoted(row->name);
   return "[" + order + "]";
@@ -81,8 +82,8 @@ std::string Layout() {
          ", \"height\": " + std::to_string(ui::ToPixels(ui::kClientHeightTwips)) +
          ", \"windowTitle\": " + Quoted(ui::kWindowTitle) +
          ", \"messageTitle\": " + Quoted(ui::kApplicationTitle) +
-         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) + ", \"tabOrder\": " + TabOrder() +
-         ", \"controls\": [" + controls + "\n]}\n";
+         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) +
+         ", \"tabOrder\": " + TabOrder() + ", \"controls\": [" + controls + "\n]}\n";
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ details() {
 # Reports the check $2, judged by the caller, in the tally $1: passed when
 # the problem $3 is empty, else failed, with each line of $3 as a detail.
 report_check() {
-  local tally=$1 name=$2 problem=$3
+  local tally=$1 check=$2 problem=$3
   if [ -z "$problem" ]; then
-    echo "ok - $name" | report "$tally"
+    echo "ok - $check" | report "$tally"
   else
-    { echo "not ok - $name" && details <<<"$problem"; } | report "$tally"
+    { echo "not ok - $check" && details <<<"$problem"; } | report "$tally"
   fi
 }
 
@@ -71,18 +71,19 @@ note() {
 # runs in a subshell with errexit, so that a failure, a failed command or
 # an exit, ends that check alone.
 #
-# $2 names the check's gate, a variable: while it names a failed check,
-# this one cannot run and says so; when this one fails, it names this one.
-# So checks that need each other share a gate.
+# $2 names the check's gate, a variable (of any name but check_gate, its
+# name here): while it names a failed check, this one cannot run and says
+# so; when this one fails, it names this one. So checks that need each
+# other share a gate.
 #
 # Never call it in a condition (if, &&, ||, !): bash would then ignore
 # errexit inside the check as well.
 run_check() {
-  local tally=$1 name=$3 log="$1.log" notes="$1.notes" status problem
+  local tally=$1 check=$3 log="$1.log" notes="$1.notes" status problem
   local -n check_gate=$2
   shift 3
   if [ -n "$check_gate" ]; then
-    skip_check "$tally" "$name" "needs «$check_gate», which failed"
+    skip_check "$tally" "$check" "needs «$check_gate», which failed"
     return
   fi
   set +e
@@ -93,11 +94,11 @@ run_check() {
   status=$?
   set -e
   if [ "$status" -eq 0 ]; then
-    { echo "ok - $name" && details <"$notes"; } | report "$tally"
+    { echo "ok - $check" && details <"$notes"; } | report "$tally"
   else
     problem="$(cat "$log")"
-    report_check "$tally" "$name" "${problem:-it ended with status $status, saying nothing}"
-    check_gate=$name
+    report_check "$tally" "$check" "${problem:-it ended with status $status, saying nothing}"
+    check_gate=$check
   fi
 }
 

@@ -17,10 +17,10 @@ set(CPACK_STRIP_FILES ON)
 # The same sources make the same package, whatever the umask, the day and
 # the builder: the folders get Debian's modes, not the umask's (the files
 # have theirs from the install rules), and the archives and all in them
-# are dated with the release's time. CPack dates them by SOURCE_DATE_EPOCH,
-# which the project's own settings, read when cpack starts, set for it.
-# (CPack gives the package's own three members the umask's modes:
-# ./package.sh makes it under 022.)
+# are dated with the release's time (cmake/SourceDate.cmake). CPack dates
+# them by SOURCE_DATE_EPOCH, which the project's config file, read by cpack
+# before it packs, sets. (CPack gives the package's own three members the
+# umask's modes: ./package.sh runs it under umask 022.)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)

@@ -24,9 +24,9 @@ source scripts/facts.sh
 configure_options=()
 [ "${CI:-}" = true ] && configure_options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
-# Copies the files $2... into the folder $1, after removing the older ones
-# that the glob $1/$pattern names: one set there at a time, so that a glob
-# names just these. Lists what it copied.
+# Copies the files $3... into the folder $1, after removing there the older
+# ones that the globs $2 (one a word) name: one set there at a time, so that
+# a glob names just these. Lists what it copied.
 deliver() {
   local folder="$1" patterns="$2"
   shift 2

@@ -103,12 +103,18 @@ ensure_npm() {
 # debootstrap and clones the project into it with git.
 KARGOMER_DEBIAN13_CHECK_PACKAGES=(debootstrap git)
 
+# What scripts/check-reproducible.sh needs beyond the builds: git to list
+# the sources it copies, the Russian locale's sources and a time zone for
+# the second build, and diffoscope with what it reads these files by (the
+# Debian package's fields, zips, hex dumps; binutils comes with g++).
+KARGOMER_REPRODUCIBLE_CHECK_PACKAGES=(git locales tzdata diffoscope-minimal python3-debian unzip xxd)
+
 # Installs, one apt run at a time, what the package checks need, so that
 # they may then run side by side (.ci/run).
 ensure_package_check_packages() {
   ensure_windows_packages
   ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}" "${KARGOMER_WEB_BUILD_PACKAGES[@]}" \
-    "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
+    "${KARGOMER_WEB_CHECK_PACKAGES[@]}" "${KARGOMER_REPRODUCIBLE_CHECK_PACKAGES[@]}"
   ensure_npm
 }
 

@@ -18,12 +18,13 @@
 # and compares it with the files that the package, web and Windows checks
 # made before and after it.
 #
-# Prints "ok - FILE" or "not ok - FILE" for each file and a closing count;
-# fails when any file differs.
+# Reports each file as a named check, "ok N - FILE: ..." or "not ok N -
+# FILE: ...", and closes with a count; fails when any file differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/facts.sh
+source scripts/checks.sh
 
 readonly second_root=build-reproducible
 readonly min_gap_seconds=60
@@ -76,54 +77,55 @@ release_files() {
     "kargomer-$version.html" "kargomer-$version-web.zip"
 }
 
+# What differs between the first build's file $1 and the second's $2, as
+# they were made; nothing when they are the same.
+file_difference() {
+  local first="$1" second="$2" gap
+  if [ ! -f "$first" ]; then
+    echo "the first build made none"
+    return
+  fi
+  # A time of the build that is stored would show only in builds far
+  # enough apart; each file is copied out when its build is done.
+  gap=$(($(stat -c %Y "$second") - $(stat -c %Y "$first")))
+  gap=${gap#-}
+  if [ "$gap" -lt "$min_gap_seconds" ]; then
+    echo "the two were made $gap s apart, under $min_gap_seconds s"
+  elif ! cmp -s "$first" "$second"; then
+    echo "the two builds differ:"
+    # Lines cut short: a page is mostly one long line of script.
+    diffoscope --text - --no-progress "$first" "$second" | cut -c 1-300 | head -n 200 || true
+  fi
+}
+
 # Compares the release files in the folder $1 (the first build) with those
-# of the folder $2 (the second, with its SHA256SUMS), one by one.
+# of the folder $2 (the second, with its SHA256SUMS), one by one, each a
+# named check counted in the tally file $3.
 compare() {
-  local first="$1" second="$2"
-  local passed=0 failed=0 name made_first made_second gap
+  local first="$1" second="$2" tally="$3" name problem
   [ -f "$second/SHA256SUMS" ] || fail "$second holds no SHA256SUMS; make the second build first"
   [ "$(cut -d' ' -f3 "$second/SHA256SUMS")" = "$(release_files)" ] ||
     fail "$second/SHA256SUMS does not name the six release files of $KARGOMER_VERSION"
   echo "== the first build in $first, the second in $second"
+  begin_checks "$tally"
   while read -r name; do
-    if [ ! -f "$first/$name" ]; then
-      echo "not ok - $name: the first build made none"
-      failed=$((failed + 1))
-      continue
-    fi
-    # A time of the build that is stored would show only in builds far
-    # enough apart; each file is copied out when its build is done.
-    made_first="$(stat -c %Y "$first/$name")"
-    made_second="$(stat -c %Y "$second/$name")"
-    gap=$((made_second - made_first))
-    gap=${gap#-}
-    if [ "$gap" -lt "$min_gap_seconds" ]; then
-      echo "not ok - $name: the two were made $gap s apart, under $min_gap_seconds s"
-      failed=$((failed + 1))
-    elif cmp -s "$first/$name" "$second/$name"; then
-      echo "ok - $name: the same, $(sha256sum <"$first/$name" | cut -d' ' -f1) ($gap s apart)"
-      passed=$((passed + 1))
-    else
-      echo "not ok - $name: the two builds differ"
-      diffoscope --text - --no-progress "$first/$name" "$second/$name" | head -n 200 || true
-      failed=$((failed + 1))
-    fi
+    problem="$(file_difference "$first/$name" "$second/$name")"
+    report_check "$tally" "$name: the same bytes from both builds" "$problem"
+    [ -n "$problem" ] || details <<<"sha256 $(sha256sum <"$first/$name" | cut -d' ' -f1)"
   done < <(release_files)
   # The sums that the release carries are those of its files.
-  if (cd "$second" && sha256sum --check --quiet SHA256SUMS); then
-    echo "ok - SHA256SUMS: the sums of the second build's files"
-    passed=$((passed + 1))
-  else
-    echo "not ok - SHA256SUMS: not the sums of the second build's files"
-    failed=$((failed + 1))
-  fi
-  echo "check-reproducible: $passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
+  problem=''
+  (cd "$second" && sha256sum --check --quiet SHA256SUMS) >/dev/null 2>&1 || problem="they are not the second build's"
+  report_check "$tally" "SHA256SUMS: the sums of the second build's files" "$problem"
+  end_checks "$tally" check-reproducible
 }
 
 main() {
   ensure_packages "${KARGOMER_REPRODUCIBLE_CHECK_PACKAGES[@]}"
-  local second="$second_root/kargomer"
+  local second="$second_root/kargomer" tally
+  tally="$(mktemp)"
+  # shellcheck disable=SC2064  # the tally's name as it is now
+  trap "rm -f '$tally' '$tally'.*" EXIT
   case "${1:-}" in
     "")
       ./package.sh release
@@ -137,7 +139,7 @@ main() {
       fi
       second_build "$second"
       source_facts build-pkg
-      compare dist "$second/dist"
+      compare dist "$second/dist" "$tally"
       ;;
     --second)
       rm -rf "$second_root"
@@ -146,7 +148,7 @@ main() {
       ;;
     --compare)
       source_facts build-pkg
-      compare . "$second/dist"
+      compare . "$second/dist" "$tally"
       ;;
     *)
       echo "usage: $0 [--second|--compare]" >&2

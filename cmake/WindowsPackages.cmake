@@ -107,6 +107,17 @@ if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
   set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup.exe)
   set(KARGOMER_SETUP_X64_EXE ${staged_exe})
   set(KARGOMER_SETUP_X86_EXE ${KARGOMER_X86_BUILD_DIR}/${staged_exe_path})
+  # The setup states the size of what it installs from these
+  # (kargomer.nsi.in), known once the programs are built.
+  set(KARGOMER_SETUP_SIZES ${windows_dir}/setup-sizes.nsh)
+  set(sizes_script ${PROJECT_SOURCE_DIR}/cmake/NsisFileSizes.cmake)
+  add_custom_command(
+    OUTPUT ${KARGOMER_SETUP_SIZES}
+    COMMAND ${CMAKE_COMMAND} -P ${sizes_script} ${KARGOMER_SETUP_SIZES} X64_EXE_KB=${KARGOMER_SETUP_X64_EXE}
+            X86_EXE_KB=${KARGOMER_SETUP_X86_EXE} NOTICES_KB=${KARGOMER_SETUP_NOTICES}
+    DEPENDS ${KARGOMER_SETUP_X64_EXE} ${KARGOMER_SETUP_X86_EXE} ${KARGOMER_SETUP_NOTICES} ${sizes_script}
+    COMMENT "Measuring what the setup installs"
+    VERBATIM)
   set(nsi ${windows_dir}/kargomer.nsi)
   configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
   add_custom_command(
@@ -116,6 +127,7 @@ if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
             ${KARGOMER_SETUP_NOTICES}
     COMMENT "Making ${KARGOMER_SETUP}"
     VERBATIM)
+  add_custom_command(OUTPUT ${KARGOMER_SETUP} APPEND DEPENDS ${KARGOMER_SETUP_SIZES})
   list(APPEND packages ${KARGOMER_SETUP})
 endif()
 

@@ -19,6 +19,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <set>
 #include <string>
@@ -169,6 +172,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: page_texts.exe TITLE SECONDS\n", stderr);
     return 2;
   }
+  // Lines end in \n alone, as the script that reads them expects.
+  _setmode(_fileno(stdout), _O_BINARY);
   Search search{argv[1]};
   const DWORD deadline = GetTickCount() + static_cast<DWORD>(_wtoi(argv[2])) * 1000;
   while (search.found == nullptr) {

@@ -10,7 +10,7 @@ KARGOMER_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
   pkg-config libxcb1-dev  # the start-up benchmark's window timer
-  fonts-liberation2  # the window's stand-in font, see ui/fonts.h
+  fonts-liberation2  # the window's stand-in font, see ui/qt/fonts.h
   librsvg2-bin  # renders the icon's PNGs from its SVG, see data/
 )
 

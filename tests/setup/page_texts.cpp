@@ -16,8 +16,8 @@
 // carries across; the list's lines by LVM_GETITEMTEXTW into memory taken in
 // that process, in the layout of its processor: this program is built as a
 // 32-bit one, as the setup is.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -44,11 +44,11 @@ void Print(const std::wstring& line) {
     }
   }
   escaped += L'\n';
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, escaped.data(), static_cast<int>(escaped.size()), nullptr, 0,
-                                        nullptr, nullptr);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, escaped.data(), static_cast<int>(escaped.size()), nullptr,
+                                        0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, escaped.data(), static_cast<int>(escaped.size()), utf8.data(), bytes, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, escaped.data(), static_cast<int>(escaped.size()), utf8.data(), bytes,
+                      nullptr, nullptr);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
 }
@@ -115,12 +115,14 @@ class RemoteItem {
     item.cchTextMax = kMaxText;
     if (!WriteProcessMemory(process_, memory_, &item, sizeof item, nullptr)) return false;
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory_),
-                             SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length)) {
+    if (!SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(memory_), SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                             &length)) {
       return false;
     }
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    if (!ReadProcessMemory(process_, remote_text, buffer.data(), length * sizeof(wchar_t), nullptr)) return false;
+    if (!ReadProcessMemory(process_, remote_text, buffer.data(), length * sizeof(wchar_t), nullptr))
+      return false;
     text.assign(buffer.data(), length);
     return true;
   }
@@ -129,7 +131,6 @@ class RemoteItem {
   HANDLE process_ = nullptr;
   void* memory_ = nullptr;
 };
-
 
 void Report(std::set<std::wstring>& seen, const std::wstring& line) {
   if (seen.insert(line).second) Print(line);

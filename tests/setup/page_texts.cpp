@@ -16,9 +16,9 @@
 // carries across; the list's lines by LVM_GETITEMTEXTW into memory taken in
 // that process, in the layout of its processor: this program is built as a
 // 32-bit one, as the setup is.
-#include <commctrl.h>
 #include <windows.h>
-
+// After windows.h, which it needs.
+#include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
 

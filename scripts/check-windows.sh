@@ -55,6 +55,19 @@ readonly shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Карг
 # The setup's and the uninstaller's windows, as their captions begin.
 readonly setup_title="Установка программы «$name»"
 readonly uninstaller_title="Удаление программы «$name»"
+# What their pages say where NSIS's Russian texts would decline the name
+# or put it in the wrong case, as the setup script words it.
+readonly setup_sentences=(
+  "Установка программы «$name»"
+  "Перед установкой программы «$name» ознакомьтесь с лицензионным соглашением."
+  "Программа «$name» будет установлена в указанную папку."
+  "Завершение работы мастера установки программы «$name»"
+  "Запустить программу «$name»"
+)
+readonly uninstaller_sentences=(
+  "Удаление программы «$name»"
+  "Программа «$name» будет удалена из вашего компьютера."
+)
 # Reads what the pages of a setup's window show; a 32-bit program, as the
 # setup is.
 readonly page_texts=build-windows-x86/tests/setup/kargomer_page_texts.exe
@@ -645,6 +658,17 @@ name_undeclined() {
   note "$(wc -l <<<"$mentions") mentions, each «$name» after «программа»"
 }
 
+# The pages of the log $1 say each of the sentences $2...
+says_sentences() {
+  local log="$1" sentence missing=()
+  shift
+  for sentence in "$@"; do
+    page_texts "$log" | grep -qF "$sentence" || missing+=("«$sentence»")
+  done
+  [ "${#missing[@]}" = 0 ] || fail "no page says ${missing[*]}"
+  note "$# sentences, all said"
+}
+
 # A size of $1 KB as NSIS writes it on its pages in Russian.
 nsis_size_text() {
   local kb="$1"
@@ -797,9 +821,11 @@ main() {
   run_check "$tally" win64 "win64: the setup through its pages; its finish page starts the program" \
     install_through_the_pages "$run" win64 "$setup" "$pages"
   # shellcheck disable=SC2034 # gates, named to run_check
-  local wording_gate="$win64" size_gate="$win64" upgrade_gate="$win64"
+  local wording_gate="$win64" sentences_gate="$win64" size_gate="$win64" upgrade_gate="$win64"
   run_check "$tally" wording_gate "win64: the setup's pages name «$name» where Russian needs no ending" \
     name_undeclined "$pages" "$version"
+  run_check "$tally" sentences_gate "win64: the setup's pages say the name in the case each sentence needs" \
+    says_sentences "$pages" "${setup_sentences[@]}"
   run_check "$tally" upgrade_gate "win64: the upgrade's progress page tells it in words, not in a command" \
     upgrade_in_words "$pages" "$install_dir"
   run_check "$tally" size_gate "win64: the folder page states the size that Settings -> Apps gives" \
@@ -810,9 +836,11 @@ main() {
   run_check "$tally" win64 "win64: the uninstaller through its pages, leaving the prefix as it was" \
     uninstall_through_the_pages "$run" win64 "$run/before" "$uninstaller_pages"
   # shellcheck disable=SC2034 # a gate, named to run_check
-  local uninstaller_wording_gate="$win64"
+  local uninstaller_wording_gate="$win64" uninstaller_sentences_gate="$win64"
   run_check "$tally" uninstaller_wording_gate "win64: the uninstaller's pages name «$name» where Russian needs no ending" \
     name_undeclined "$uninstaller_pages" "$version"
+  run_check "$tally" uninstaller_sentences_gate "win64: the uninstaller's pages say the name in the case each sentence needs" \
+    says_sentences "$uninstaller_pages" "${uninstaller_sentences[@]}"
   [ -z "$win64" ] || end_wine "$(prefix_folder "$run" win64)"
 
   # 32-bit Windows: the x86 program, over an older version, after the setup

@@ -492,12 +492,11 @@ install_silently() {
   [ -z "$shown" ] || fail "the silent setup started the program"
 }
 
-# Waits until the log $1 shows its page $2 (counted from 1), named $3.
+# Waits until the log $1 has read its page $2 (counted from 1), named $3.
 await_page() {
   local log="$1" page="$2" page_name="$3"
   for _ in $(seq $((setup_timeout_s * 5))); do
-    # A page's texts are read in one go, after its "page" line.
-    [ "$(grep -cx page "$log")" -ge "$page" ] && [ "$(tail -n 1 "$log")" != page ] && return
+    [ "$(grep -cx shown "$log")" -ge "$page" ] && return
     sleep 0.2
   done
   fail "the $page_name page did not show within $setup_timeout_s s"
@@ -637,12 +636,13 @@ uninstall_through_the_pages() {
 
 # --- What the pages showed, in a log of tests/setup/page_texts.cpp: each
 # text a page shows, once, as "CLASS<TAB>TEXT" (the list of the progress
-# page's details as "item<TAB>TEXT"), with a line "page" before each page.
+# page's details as "item<TAB>TEXT"), with a line "page" before each page
+# and "shown" once all it shows at first is read.
 
 # The texts of the page log $1, one a line, without the accelerators' &
 # and the spaces at their ends.
 page_texts() {
-  grep -vx page "$1" | cut -f2- | sed -e 's/&//g' -e 's/ *$//'
+  grep -vx -e page -e shown "$1" | cut -f2- | sed -e 's/&//g' -e 's/ *$//'
 }
 
 # Every mention of the program's name on the pages of the log $1 stands

@@ -5,10 +5,11 @@
 // Waits up to SECONDS for a window whose title begins with TITLE, then,
 // until that window is gone, looks at it every few milliseconds and prints
 // each text it shows the first time it shows it, one a line in UTF-8:
-//   title<TAB>the window's title
 //   page                          (another page has come)
+//   title<TAB>the window's title
 //   <class><TAB>a visible control's text, such as Static or Button
 //   item<TAB>a line of the list of details on the progress page
+//   shown                         (all the page shows at first is printed)
 // Line breaks inside a text are printed as \n. Ends with 0 once the window
 // has gone, 1 if it never came.
 //
@@ -185,8 +186,10 @@ int wmain(int argc, wchar_t** argv) {
   std::set<std::wstring> seen;
   HWND page = nullptr;
   while (IsWindow(search.found)) {
+    // Between two pages there may be none.
     const HWND now = PageOf(search.found);
-    if (now != page) {
+    const bool new_page = now != nullptr && now != page;
+    if (new_page) {
       page = now;
       // A page shows again what another showed: its texts count anew.
       seen.clear();
@@ -194,6 +197,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     Report(seen, L"title\t" + TextOf(search.found));
     EnumChildWindows(search.found, LookAtControl, reinterpret_cast<LPARAM>(&seen));
+    if (new_page) Print(L"shown");
     Sleep(kPollMs);
   }
   return 0;

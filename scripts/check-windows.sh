@@ -660,10 +660,12 @@ name_undeclined() {
 
 # The pages of the log $1 say each of the sentences $2...
 says_sentences() {
-  local log="$1" sentence missing=()
+  local texts sentence missing=()
+  # (Read whole first: grep -q leaves a pipe early, a failure under pipefail.)
+  texts="$(page_texts "$1")"
   shift
   for sentence in "$@"; do
-    page_texts "$log" | grep -qF "$sentence" || missing+=("«$sentence»")
+    grep -qF "$sentence" <<<"$texts" || missing+=("«$sentence»")
   done
   [ "${#missing[@]}" = 0 ] || fail "no page says ${missing[*]}"
   note "$# sentences, all said"
@@ -696,10 +698,11 @@ stated_size() {
 # folder $2, says in words that it takes that version away, and shows no
 # command line of its uninstaller.
 upgrade_in_words() {
-  local log="$1" folder="$2" commands
-  page_texts "$log" | grep -qF "Удаление установленной версии из $folder" ||
+  local texts folder="$2" commands
+  texts="$(page_texts "$1")"
+  grep -qF "Удаление установленной версии из $folder" <<<"$texts" ||
     fail "the progress page does not say that it takes away the version in $folder"
-  commands="$(page_texts "$log" | grep -F -e '_?=' -e ' /S' || true)"
+  commands="$(grep -F -e '_?=' -e ' /S' <<<"$texts" || true)"
   [ -z "$commands" ] || fail "the progress page shows a command: ${commands//$'\n'/; }"
 }
 

@@ -70,14 +70,16 @@ BOOL CALLBACK FindByTitle(HWND window, LPARAM lparam) {
   return TRUE;
 }
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[kMaxText] = {};
+// False where the window did not answer in time.
+bool TextOf(HWND window, std::wstring& text) {
+  wchar_t buffer[kMaxText] = {};
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, kMaxText, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, kMaxText, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
                            kMessageTimeoutMs, &length)) {
-    return {};
+    return false;
   }
-  return std::wstring(text, length);
+  text.assign(buffer, length);
+  return true;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -133,8 +135,14 @@ class RemoteItem {
   void* memory_ = nullptr;
 };
 
-void Report(std::set<std::wstring>& seen, const std::wstring& line) {
-  if (seen.insert(line).second) Print(line);
+// What a page has shown so far, and whether the last look read all of it.
+struct Look {
+  std::set<std::wstring> seen;
+  bool whole = true;
+};
+
+void Report(Look& look, const std::wstring& line) {
+  if (look.seen.insert(line).second) Print(line);
 }
 
 // Each page is a dialog of its own inside the window.
@@ -147,23 +155,30 @@ HWND PageOf(HWND window) {
 }
 
 BOOL CALLBACK LookAtControl(HWND control, LPARAM lparam) {
-  auto& seen = *reinterpret_cast<std::set<std::wstring>*>(lparam);
+  auto& look = *reinterpret_cast<Look*>(lparam);
   if (!IsWindowVisible(control)) return TRUE;
   const std::wstring name = ClassOf(control);
+  std::wstring text;
   if (name == WC_LISTVIEWW) {
     const auto count = SendMessageW(control, LVM_GETITEMCOUNT, 0, 0);
     const RemoteItem item(control);
-    std::wstring text;
     for (int i = 0; i < count; ++i) {
-      if (item.Read(control, i, text)) Report(seen, L"item\t" + text);
+      if (item.Read(control, i, text)) {
+        Report(look, L"item\t" + text);
+      } else {
+        look.whole = false;
+      }
     }
     return TRUE;
   }
   // A picture's text is only the number of its resource.
   const auto style = GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK;
   if (name == WC_STATICW && (style == SS_ICON || style == SS_BITMAP)) return TRUE;
-  const std::wstring text = TextOf(control);
-  if (!text.empty()) Report(seen, name + L"\t" + text);
+  if (!TextOf(control, text)) {
+    look.whole = false;
+  } else if (!text.empty()) {
+    Report(look, name + L"\t" + text);
+  }
   return TRUE;
 }
 
@@ -183,21 +198,31 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&search));
     Sleep(kPollMs);
   }
-  std::set<std::wstring> seen;
+  Look look;
   HWND page = nullptr;
+  bool shown = false;
   while (IsWindow(search.found)) {
     // Between two pages there may be none.
     const HWND now = PageOf(search.found);
-    const bool new_page = now != nullptr && now != page;
-    if (new_page) {
+    if (now != nullptr && now != page) {
       page = now;
+      shown = false;
       // A page shows again what another showed: its texts count anew.
-      seen.clear();
+      look.seen.clear();
       Print(L"page");
     }
-    Report(seen, L"title\t" + TextOf(search.found));
-    EnumChildWindows(search.found, LookAtControl, reinterpret_cast<LPARAM>(&seen));
-    if (new_page) Print(L"shown");
+    look.whole = true;
+    std::wstring title;
+    if (TextOf(search.found, title)) {
+      Report(look, L"title\t" + title);
+    } else {
+      look.whole = false;
+    }
+    EnumChildWindows(search.found, LookAtControl, reinterpret_cast<LPARAM>(&look));
+    if (page != nullptr && look.whole && !shown) {
+      shown = true;
+      Print(L"shown");
+    }
     Sleep(kPollMs);
   }
   return 0;

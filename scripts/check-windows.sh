@@ -58,14 +58,14 @@ readonly uninstaller_title="Удаление программы «$name»"
 # What their pages say where NSIS's Russian texts would decline the name
 # or put it in the wrong case, as the setup script words it.
 readonly setup_sentences=(
-  "Установка программы «$name»"
+  "$setup_title"
   "Перед установкой программы «$name» ознакомьтесь с лицензионным соглашением."
   "Программа «$name» будет установлена в указанную папку."
   "Завершение работы мастера установки программы «$name»"
   "Запустить программу «$name»"
 )
 readonly uninstaller_sentences=(
-  "Удаление программы «$name»"
+  "$uninstaller_title"
   "Программа «$name» будет удалена из вашего компьютера."
 )
 # Reads what the pages of a setup's window show; a 32-bit program, as the

@@ -112,6 +112,17 @@ if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
   set(KARGOMER_SETUP_X64_EXE ${setup_dir}/x64/kargomer.exe)
   set(KARGOMER_SETUP_X86_EXE ${setup_dir}/x86/kargomer.exe)
   set(KARGOMER_SETUP_NOTICES ${setup_dir}/${KARGOMER_NOTICES_FILE})
+  # The setup states the size of what it installs (kargomer.nsi.in),
+  # known once the programs are built.
+  set(KARGOMER_SETUP_SIZES ${windows_dir}/setup-sizes.nsh)
+  set(sizes_script ${PROJECT_SOURCE_DIR}/cmake/NsisFileSizes.cmake)
+  add_custom_command(
+    OUTPUT ${KARGOMER_SETUP_SIZES}
+    COMMAND ${CMAKE_COMMAND} -P ${sizes_script} ${KARGOMER_SETUP_SIZES} X64_EXE_KB=${staged_exe}
+            X86_EXE_KB=${x86_exe} NOTICES_KB=${notices}
+    DEPENDS ${staged_exe} ${x86_exe} ${notices} ${sizes_script}
+    COMMENT "Measuring what the setup installs"
+    VERBATIM)
   set(nsi ${windows_dir}/kargomer.nsi)
   configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
   add_custom_command(
@@ -124,6 +135,7 @@ if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
     COMMAND touch -d ${stamp} ${KARGOMER_SETUP_X64_EXE} ${KARGOMER_SETUP_X86_EXE} ${KARGOMER_SETUP_NOTICES}
     COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
     DEPENDS ${nsi} ${staged_exe} ${x86_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE} ${notices}
+            ${KARGOMER_SETUP_SIZES}
     COMMENT "Making ${KARGOMER_SETUP}"
     VERBATIM)
   list(APPEND packages ${KARGOMER_SETUP})

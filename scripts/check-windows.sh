@@ -11,8 +11,12 @@
 # in the registry view of the prefix's own Windows; then starts the program
 # from its shortcut and finds its window, and uninstalls silently, which
 # must leave the prefix's files and registry as they were before. A silent
-# setup starts nothing; in the 64-bit prefix the setup also runs through
-# its pages as a user runs it, and its finish page starts the program.
+# setup starts nothing. In the 64-bit prefix the setup also runs through
+# its pages as a user runs it, over an installed version, and its finish
+# page starts the program; then the uninstaller runs through its pages.
+# What those pages show, read by tests/setup/page_texts.cpp, must name the
+# program where Russian needs no ending, state the size that the entry in
+# Settings -> Apps gives, and tell the upgrade in words, not in a command.
 # The suites and the round trips run with the fonts that Windows has
 # (scripts/wine-run.sh).
 #
@@ -48,8 +52,25 @@ readonly exe=kargomer.exe
 readonly uninstaller=uninstall.exe
 readonly notices=THIRD-PARTY-NOTICES.txt
 readonly shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Каргомер.lnk'
-# The setup's window, as NSIS titles it in Russian.
-readonly setup_title="Установка $name"
+# The setup's and the uninstaller's windows, as their captions begin.
+readonly setup_title="Установка программы «$name»"
+readonly uninstaller_title="Удаление программы «$name»"
+# What their pages say where NSIS's Russian texts would decline the name
+# or put it in the wrong case, as the setup script words it.
+readonly setup_sentences=(
+  "$setup_title"
+  "Перед установкой программы «$name» ознакомьтесь с лицензионным соглашением."
+  "Программа «$name» будет установлена в указанную папку."
+  "Завершение работы мастера установки программы «$name»"
+  "Запустить программу «$name»"
+)
+readonly uninstaller_sentences=(
+  "$uninstaller_title"
+  "Программа «$name» будет удалена из вашего компьютера."
+)
+# Reads what the pages of a setup's window show; a 32-bit program, as the
+# setup is.
+readonly page_texts=build-windows-x86/tests/setup/kargomer_page_texts.exe
 # The released version whose 64-bit setup the new one replaces: the commit
 # of its release, from which its setup script is taken.
 readonly released_version=1.0.0
@@ -280,6 +301,13 @@ entry_text() {
   value="${value//\\\"/\"}"
   echo "${value//$'\1'/\\}"
 }
+# The EstimatedSize of the exported entry $1, in KB.
+estimated_size() {
+  local value
+  value="$(entry_value "$1" EstimatedSize)"
+  [[ "$value" =~ ^dword:[0-9a-f]{8}$ ]] || fail "EstimatedSize in the uninstall entry is '$value'"
+  echo $((16#${value#dword:}))
+}
 expect_text() {
   local found
   found="$(entry_text "$1" "$2")"
@@ -343,12 +371,17 @@ check_installed() {
     [ "$(entry_value "$entry" $flag)" = dword:00000001 ] ||
       fail "$flag in the uninstall entry is '$(entry_value "$entry" $flag)', not 1"
   done
-  local estimated kb
-  estimated="$(entry_value "$entry" EstimatedSize)"
-  [[ "$estimated" =~ ^dword:[0-9a-f]{8}$ ]] || fail "EstimatedSize in the uninstall entry is '$estimated'"
-  estimated=$((16#${estimated#dword:}))
-  kb=$(($(cat "$(unix_path "$run" "$prefix" "$install_dir")"/* | wc -c) / 1024))
-  ((estimated >= kb - 1 && estimated <= kb + 1)) || fail "EstimatedSize is $estimated KB, the folder $kb KB"
+  # The folder's size in KB, counted whole (as the released setup counts)
+  # or file by file, each rounded up (as NSIS counts a section's files).
+  local estimated whole=0 by_file=0 file bytes
+  estimated="$(estimated_size "$entry")"
+  for file in "$(unix_path "$run" "$prefix" "$install_dir")"/*; do
+    bytes="$(stat -c %s "$file")"
+    whole=$((whole + bytes)) by_file=$((by_file + (bytes + 1023) / 1024))
+  done
+  whole=$((whole / 1024))
+  ((estimated >= whole && estimated <= by_file)) ||
+    fail "EstimatedSize is $estimated KB, the folder $whole KB ($by_file KB file by file)"
 
   export_key "$run" "$prefix" "${uninstall_key%\\*}" "$run/entries.reg" || fail "no uninstall entries at all"
   local entries
@@ -459,31 +492,52 @@ install_silently() {
   [ -z "$shown" ] || fail "the silent setup started the program"
 }
 
-# Runs the setup $3 in the prefix $2 of the run's folder $1 as a user
-# would, pressing Enter on each of its pages: the licence, the folder, and,
-# once the program is installed, the finish page, whose ticked «Запустить
-# Каргомер» starts it. Leaves the prefix as it was before in the snapshot
-# $4.
-install_through_the_pages() {
-  local run="$1" prefix="$2" setup="$3" before="$4" window=
-  snapshot "$run" "$prefix" "$before"
-  wine_run "$run" "$prefix" "$setup" &
-  local setup_pid=$!
-  # A setup left waiting on a page when this check fails is ended with the
-  # prefix's programs.
-  # shellcheck disable=SC2064 # the prefix is known now
-  trap "end_wine '$(prefix_folder "$run" "$prefix")'" EXIT
+# Waits until the log $1 has read its page $2 (counted from 1), named $3.
+await_page() {
+  local log="$1" page="$2" page_name="$3"
   for _ in $(seq $((setup_timeout_s * 5))); do
-    window="$(window_of "\"$setup_title")" || true
+    [ "$(grep -cx shown "$log")" -ge "$page" ] && return
+    sleep 0.2
+  done
+  fail "the $page_name page did not show within $setup_timeout_s s"
+}
+# Presses Enter in the window $1 on the page named $2.
+press_enter() {
+  timeout 10 xdotool windowfocus --sync "$1" key Return || fail "xdotool could not press Enter on the $2 page"
+}
+# The X window of the title $1, waited for.
+await_window() {
+  local window=
+  for _ in $(seq $((setup_timeout_s * 5))); do
+    window="$(window_of "\"$1")" || true
     [ -n "$window" ] && break
     sleep 0.2
   done
-  [ -n "$window" ] || fail "the setup showed no window within $setup_timeout_s s"
-  local page
-  for page in licence folder; do
-    sleep 1
-    timeout 10 xdotool windowfocus --sync "$window" key Return || fail "xdotool could not press Enter on the $page page"
-  done
+  [ -n "$window" ] || fail "no window titled $1 showed within $setup_timeout_s s"
+  echo "$window"
+}
+
+# Runs the setup $3 in the prefix $2 of the run's folder $1 as a user
+# would, pressing Enter on each of its pages: the licence, the folder, and,
+# once the program is installed, the finish page, whose ticked «Запустить
+# программу «Каргомер»» starts it. What the pages showed goes into the log
+# $4.
+install_through_the_pages() {
+  local run="$1" prefix="$2" setup="$3" log="$4" window
+  # A setup left waiting on a page when this check fails is ended with the
+  # prefix's programs, the pages' reader with them.
+  # shellcheck disable=SC2064 # the prefix is known now
+  trap "end_wine '$(prefix_folder "$run" "$prefix")'" EXIT
+  # The pages' reader ends once the window is gone.
+  wine_run "$run" "$prefix" "$page_texts" "$setup_title" "$setup_timeout_s" >"$log" &
+  local reader=$!
+  wine_run "$run" "$prefix" "$setup" &
+  local setup_pid=$!
+  window="$(await_window "$setup_title")"
+  await_page "$log" 1 licence
+  press_enter "$window" licence
+  await_page "$log" 2 folder
+  press_enter "$window" folder
   local installed=false
   for _ in $(seq $((setup_timeout_s * 5))); do
     if [ -f "$(unix_path "$run" "$prefix" "$install_dir\\$uninstaller")" ] &&
@@ -494,18 +548,47 @@ install_through_the_pages() {
     sleep 0.2
   done
   [ "$installed" = true ] || fail "the setup installed nothing within $setup_timeout_s s"
-  # The finish page follows the last step at once.
-  sleep 1
+  # After the progress page, the finish page.
+  await_page "$log" 4 finish
   if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
     import -window "$window" "$KARGOMER_WINDOWS_SCREENSHOT.finish-page.png"
   fi
   local shown
   shown="$(window_of "$program_window")"
   [ -z "$shown" ] || fail "the program started before the finish page"
-  timeout 10 xdotool windowfocus --sync "$window" key Return || fail "xdotool could not press Enter on the finish page"
+  press_enter "$window" finish
   close_program "$run" "$prefix"
   wait "$setup_pid" || fail "the setup through its pages ended with status $?"
+  wait "$reader" || fail "the pages' reader found no window titled $setup_title"
   trap - EXIT
+}
+
+# Waits until the uninstaller has taken the program away from the prefix
+# $2 of the run's folder $1: its folder, its shortcut and its entry.
+await_uninstalled() {
+  local run="$1" prefix="$2" entry="$1/entry.reg" gone=false folder link
+  folder="$(unix_path "$run" "$prefix" "$install_dir")"
+  link="$(unix_path "$run" "$prefix" "$shortcut")"
+  for _ in $(seq $((uninstall_timeout_s * 5))); do
+    if [ ! -e "$folder" ] && [ ! -e "$link" ] && ! export_key "$run" "$prefix" "$uninstall_key" "$entry"; then
+      gone=true
+      break
+    fi
+    sleep 0.2
+  done
+  [ ! -e "$folder" ] || fail "$install_dir is left: $(ls -A "$folder")"
+  [ ! -e "$link" ] || fail "the shortcut is left"
+  [ "$gone" = true ] || fail "the uninstall entry is left"
+}
+# Finds nothing left in the prefix $2 of the run's folder $1 against the
+# snapshot $3.
+left_as_before() {
+  local run="$1" prefix="$2" before="$3"
+  snapshot "$run" "$prefix" "$run/after"
+  local part
+  for part in files hklm hkcu; do
+    diff -u "$before.$part" "$run/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
+  done
 }
 
 # Uninstalls from the prefix $2 of the run's folder $1 silently, as the
@@ -519,26 +602,108 @@ uninstall_to() {
   [[ "$quiet" =~ ^\"(.*)\"\ /S$ ]] || fail "QuietUninstallString is '$quiet'"
   wine_run "$run" "$prefix" "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
   # It returns at once, and its copy in Temp does the work.
-  local gone=false folder link
-  folder="$(unix_path "$run" "$prefix" "$install_dir")"
-  link="$(unix_path "$run" "$prefix" "$shortcut")"
-  for _ in $(seq $((uninstall_timeout_s * 5))); do
-    if [ ! -e "$folder" ] && [ ! -e "$link" ] && ! export_key "$run" "$prefix" "$uninstall_key" "$entry"; then
-      gone=true
-      break
-    fi
-    sleep 0.2
-  done
-  [ ! -e "$folder" ] || fail "$install_dir is left: $(ls -A "$folder")"
-  [ ! -e "$link" ] || fail "the shortcut is left"
-  [ "$gone" = true ] || fail "the uninstall entry is left"
+  await_uninstalled "$run" "$prefix"
+  left_as_before "$run" "$prefix" "$before"
+}
 
-  # The prefix after the uninstaller, against before the setup.
-  snapshot "$run" "$prefix" "$run/after"
-  local part
-  for part in files hklm hkcu; do
-    diff -u "$before.$part" "$run/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
+# Uninstalls from the prefix $2 of the run's folder $1 as Settings -> Apps
+# does, by the entry's UninstallString, pressing Enter on the uninstaller's
+# pages: the one that asks, and the last, once the program is gone. Finds
+# nothing left against the snapshot $3; what the pages showed goes into
+# the log $4.
+uninstall_through_the_pages() {
+  local run="$1" prefix="$2" before="$3" log="$4" entry="$1/entry.reg"
+  export_key "$run" "$prefix" "$uninstall_key" "$entry" || fail "no uninstall entry $uninstall_key"
+  local command
+  command="$(entry_text "$entry" UninstallString)"
+  [[ "$command" =~ ^\"(.*)\"$ ]] || fail "UninstallString is '$command'"
+  # shellcheck disable=SC2064 # the prefix is known now
+  trap "end_wine '$(prefix_folder "$run" "$prefix")'" EXIT
+  wine_run "$run" "$prefix" "$page_texts" "$uninstaller_title" "$setup_timeout_s" >"$log" &
+  local reader=$! window
+  # It returns at once, and its copy in Temp shows the pages.
+  wine_run "$run" "$prefix" "${BASH_REMATCH[1]}" || fail "$command ended with status $?"
+  window="$(await_window "$uninstaller_title")"
+  await_page "$log" 1 confirmation
+  press_enter "$window" confirmation
+  await_uninstalled "$run" "$prefix"
+  await_page "$log" 2 progress
+  press_enter "$window" progress
+  wait "$reader" || fail "the pages' reader found no window titled $uninstaller_title"
+  trap - EXIT
+  left_as_before "$run" "$prefix" "$before"
+}
+
+# --- What the pages showed, in a log of tests/setup/page_texts.cpp: each
+# text a page shows, once, as "CLASS<TAB>TEXT" (the list of the progress
+# page's details as "item<TAB>TEXT"), with a line "page" before each page
+# and "shown" once all it shows at first is read.
+
+# The texts of the page log $1, one a line, without the accelerators' &
+# and the spaces at their ends.
+page_texts() {
+  grep -vx -e page -e shown "$1" | cut -f2- | sed -e 's/&//g' -e 's/ *$//'
+}
+
+# Every mention of the program's name on the pages of the log $1 stands
+# where Russian needs no ending: in guillemets after «программа», in any
+# case of that word, or alone in the branding "$name $2" ($2 the version).
+# A file name, after a backslash, is no wording.
+name_undeclined() {
+  local log="$1" version="$2" mentions wrong
+  mentions="$(page_texts "$log" | grep -vxF "$name $version" | grep -oE "[^ ]* ?[^ ]*${name}[^ ]*" || true)"
+  [ -n "$mentions" ] || fail "no page names $name"
+  wrong="$(grep -vE "^[Пп]рограмм[аыу] «$name»([^[:alpha:]].*)?$" <<<"$mentions" | grep -vF "\\$name" || true)"
+  [ -z "$wrong" ] || fail "the name where Russian declines it: ${wrong//$'\n'/; }"
+  note "$(wc -l <<<"$mentions") mentions, each «$name» after «программа»"
+}
+
+# The pages of the log $1 say each of the sentences $2...
+says_sentences() {
+  local texts sentence missing=()
+  # (Read whole first: grep -q leaves a pipe early, a failure under pipefail.)
+  texts="$(page_texts "$1")"
+  shift
+  for sentence in "$@"; do
+    grep -qF "$sentence" <<<"$texts" || missing+=("«$sentence»")
   done
+  [ "${#missing[@]}" = 0 ] || fail "no page says ${missing[*]}"
+  note "$# sentences, all said"
+}
+
+# A size of $1 KB as NSIS writes it on its pages in Russian.
+nsis_size_text() {
+  local kb="$1"
+  if ((kb < 1024)); then
+    echo "$kb.0 Кбайт"
+  else
+    echo "$((kb >> 10)).$((((kb * 10) >> 10) % 10)) Мбайт"
+  fi
+}
+
+# The folder page in the log $1 states as needed the size that the entry
+# in Settings -> Apps of the prefix $3 of the run's folder $2 gives.
+stated_size() {
+  local log="$1" run="$2" prefix="$3" entry="$2/entry.reg" stated estimated
+  stated="$(page_texts "$log" | sed -n 's/^Требуется на диске: //p' | sort -u)"
+  [ -n "$stated" ] || fail "no page states the space needed"
+  export_key "$run" "$prefix" "$uninstall_key" "$entry" || fail "no uninstall entry $uninstall_key"
+  estimated="$(estimated_size "$entry")"
+  [ "$stated" = "$(nsis_size_text "$estimated")" ] ||
+    fail "the folder page states ${stated//$'\n'/ and } needed, the entry $estimated KB"
+  note "$stated, as the entry gives"
+}
+
+# The progress page in the log $1, over an installed version in the
+# folder $2, says in words that it takes that version away, and shows no
+# command line of its uninstaller.
+upgrade_in_words() {
+  local texts folder="$2" commands
+  texts="$(page_texts "$1")"
+  grep -qF "Удаление установленной версии из $folder" <<<"$texts" ||
+    fail "the progress page does not say that it takes away the version in $folder"
+  commands="$(grep -F -e '_?=' -e ' /S' <<<"$texts" || true)"
+  [ -z "$commands" ] || fail "the progress page shows a command: ${commands//$'\n'/; }"
 }
 
 # Describes the prefix $2 of the run's folder $1 before the setup, and
@@ -651,12 +816,34 @@ main() {
   run_check "$tally" win64 "win64: the prefix before the setup" prefix_before "$run" win64 "$run/before"
   round_trip "$tally" "$run" win64 win64 "$setup" "$version" "$publisher" "$released" "$released_version" "$program" \
     "$run/before"
+  # The round trip left the prefix as it was before; the pages upgrade an
+  # installed version.
+  run_check "$tally" win64 "win64: the setup /S once more, for the pages to upgrade" \
+    install_silently "$run" win64 "$setup" "$version" "$program" "$publisher"
+  local pages="$run/setup-pages.log"
   run_check "$tally" win64 "win64: the setup through its pages; its finish page starts the program" \
-    install_through_the_pages "$run" win64 "$setup" "$run/before"
+    install_through_the_pages "$run" win64 "$setup" "$pages"
+  # shellcheck disable=SC2034 # gates, named to run_check
+  local wording_gate="$win64" sentences_gate="$win64" size_gate="$win64" upgrade_gate="$win64"
+  run_check "$tally" wording_gate "win64: the setup's pages name «$name» where Russian needs no ending" \
+    name_undeclined "$pages" "$version"
+  run_check "$tally" sentences_gate "win64: the setup's pages say the name in the case each sentence needs" \
+    says_sentences "$pages" "${setup_sentences[@]}"
+  run_check "$tally" upgrade_gate "win64: the upgrade's progress page tells it in words, not in a command" \
+    upgrade_in_words "$pages" "$install_dir"
+  run_check "$tally" size_gate "win64: the folder page states the size that Settings -> Apps gives" \
+    stated_size "$pages" "$run" win64
   run_check "$tally" win64 "win64: what the setup through its pages installed" \
     check_installed "$run" win64 "$version" "$program" "$publisher"
-  run_check "$tally" win64 "win64: the uninstaller, silently, leaving the prefix as it was before the pages" \
-    uninstall_to "$run" win64 "$run/before"
+  local uninstaller_pages="$run/uninstaller-pages.log"
+  run_check "$tally" win64 "win64: the uninstaller through its pages, leaving the prefix as it was" \
+    uninstall_through_the_pages "$run" win64 "$run/before" "$uninstaller_pages"
+  # shellcheck disable=SC2034 # a gate, named to run_check
+  local uninstaller_wording_gate="$win64" uninstaller_sentences_gate="$win64"
+  run_check "$tally" uninstaller_wording_gate "win64: the uninstaller's pages name «$name» where Russian needs no ending" \
+    name_undeclined "$uninstaller_pages" "$version"
+  run_check "$tally" uninstaller_sentences_gate "win64: the uninstaller's pages say the name in the case each sentence needs" \
+    says_sentences "$uninstaller_pages" "${uninstaller_sentences[@]}"
   [ -z "$win64" ] || end_wine "$(prefix_folder "$run" win64)"
 
   # 32-bit Windows: the x86 program, over an older version, after the setup

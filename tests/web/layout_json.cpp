@@ -63,8 +63,9 @@ std::string Layout() {
     controls += (controls.empty() ? "\n  " : ",\n  ") + Row(row);
   return "{\"width\": " + std::to_string(ui::ToPixels(ui::kClientWidthTwips)) +
          ", \"height\": " + std::to_string(ui::ToPixels(ui::kClientHeightTwips)) +
-         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) + ", \"controls\": [" +
-         controls + "\n]}\n";
+         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) + ", \"results\": [" +
+         Quoted(ui::FindControl(ui::kPipeCountBox).name) + ", " +
+         Quoted(ui::FindControl(ui::kTonnageBox).name) + "], \"controls\": [" + controls + "\n]}\n";
 }
 
 }  // namespace

@@ -71,9 +71,11 @@ function probe(name, argument) {
       }
       const text = 'value' in element && element.tagName !== 'BUTTON' ? element.value : element.textContent.trim();
       if (text !== row.text) faults.push(`${row.name}: text ${JSON.stringify(text)}, table ${JSON.stringify(row.text)}`);
-      const kindTag = { Label: 'LABEL', HeadingLabel: 'LABEL', TextBox: 'INPUT', ComboBox: 'INPUT', Button: 'BUTTON' };
+      const kindTag = { Label: 'LABEL', HeadingLabel: 'H2', TextBox: 'INPUT', ComboBox: 'INPUT', Button: 'BUTTON' };
       if (element.tagName !== kindTag[row.kind]) faults.push(`${row.name}: <${element.tagName.toLowerCase()}>`);
-      if (row.kind === 'TextBox' && element.inputMode !== 'decimal') faults.push(`${row.name}: inputmode ${element.inputMode}`);
+      // Entries bring up the decimal keypad, results no keyboard at all.
+      const inputMode = table.results.includes(row.name) ? 'none' : 'decimal';
+      if (row.kind === 'TextBox' && element.inputMode !== inputMode) faults.push(`${row.name}: inputmode ${element.inputMode}`);
       if (row.kind === 'ComboBox' && element.scrollWidth > element.clientWidth) {
         faults.push(`${row.name}: ${JSON.stringify(element.value)} cut (${element.scrollWidth} > ${element.clientWidth})`);
       }

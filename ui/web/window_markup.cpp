@@ -11,19 +11,17 @@
 namespace kargomer::ui::web {
 namespace {
 
-// The designed face first, then faces that show Cyrillic as wide as it
-// does or a little wider, which leaves both metal names room in their
-// field: Windows' own, Linux's, Android's (Roboto) and ChromeOS's (Arimo);
-// every Apple device has Tahoma or Arial. DejaVu Sans, where a Linux has
-// no other, sets «нержавеющая сталь» 120 px wide at the designed size, more
-// than the field holds: its condensed cut stands in where installed, else
-// the face itself drawn at kWideFaceSize.
+// The designed face first, then faces that show Cyrillic about as wide as
+// it does, which leave both metal names room in their field: Windows' own,
+// Linux's, ChromeOS's (Arimo) and Android's (Roboto); every Apple device
+// has Tahoma or Arial. DejaVu Sans, where a Linux has no other, sets
+// «нержавеющая сталь» 120 px wide at the designed size, more than the
+// field holds, so it stands in as kWideFace.
 constexpr std::string_view kFallbackFamilies =
-    R"("Microsoft Sans Serif", Tahoma, "Liberation Sans", Arimo, Arial, Roboto, "DejaVu Sans Condensed", )"
-    R"("Kargomer DejaVu Sans", sans-serif)";
+    R"("Microsoft Sans Serif", Tahoma, "Liberation Sans", Arimo, Arial, Roboto, "Kargomer DejaVu Sans", sans-serif)";
 
-// DejaVu Sans at the widths of Liberation Sans and Arial, 0.87 of its own
-// for these names; its tall small letters keep it as legible.
+// DejaVu Sans drawn at the widths of Liberation Sans and Arial; its tall
+// small letters keep it as legible as they are at the designed size.
 constexpr std::string_view kWideFace =
     R"(@font-face{font-family:"Kargomer DejaVu Sans";src:local("DejaVu Sans"),local("DejaVuSans");)"
     R"(size-adjust:88%})";
@@ -243,12 +241,13 @@ std::string WindowStyle() {
     const std::string id = "#" + std::string(row.name);
     style += Rule(id, box);
     if (row.kind != ControlKind::ComboBox) continue;
-    style += id + "{padding-left:" + Units(kComboTextPadding) + ";padding-right:" + Units(kDropButtonPixels) +
-             "}\n";
     style += DropButtonRule(id + "-button", box);
     style += id + "-list{left:" + Units(box.left) + ";top:" + Units(box.top + box.height) +
              ";width:" + Units(box.width) + "}\n";
   }
+  // A combo's text stops short of its drop-down button.
+  style += "#form1 [role=combobox]{padding:0 " + Units(kDropButtonPixels) + " 0 " + Units(kComboTextPadding) +
+           "}\n";
   // The arrow at the drop-down button's right, in the text's colour.
   style += "#form1 .drop::after{content:\"\";position:absolute;top:50%;right:" +
            Units((kDropButtonPixels - kArrowWidthPixels) / 2) + ";width:" + Units(kArrowWidthPixels) +

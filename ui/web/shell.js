@@ -109,8 +109,7 @@
   function placeTip(box) {
     const screen = document.documentElement;
     const place = box.getBoundingClientRect();
-    const width = tip.offsetWidth;
-    const height = tip.offsetHeight;
+    const { width, height } = tip.getBoundingClientRect();
     const left = Math.max(0, Math.min(place.left, screen.clientWidth - width));
     const top = Math.max(0, Math.min(place.top, screen.clientHeight - height));
     const places = [

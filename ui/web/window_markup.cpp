@@ -20,11 +20,12 @@ namespace {
 constexpr std::string_view kFallbackFamilies =
     R"("Microsoft Sans Serif", Tahoma, "Liberation Sans", Arimo, Arial, Roboto, "Kargomer DejaVu Sans", sans-serif)";
 
-// DejaVu Sans drawn at the widths of Liberation Sans and Arial; its tall
-// small letters keep it as legible as they are at the designed size.
+// DejaVu Sans drawn a little narrower than Liberation Sans and Arial, at 86%
+// of its size: its tall small letters keep it as legible. WebKit sets the
+// adjusted size in whole pixels, which a few percent more would round up.
 constexpr std::string_view kWideFace =
     R"(@font-face{font-family:"Kargomer DejaVu Sans";src:local("DejaVu Sans"),local("DejaVuSans");)"
-    R"(size-adjust:88%})";
+    R"(size-adjust:86%})";
 
 // A combo box's text starts as a text box's does; its drop-down button,
 // inside its frame on the right, is just as wide as the arrow it shows

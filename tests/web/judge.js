@@ -353,13 +353,13 @@ function judge(step, memo, context) {
     ].filter((element) => element && shown(element) && (element.value || element.textContent.trim()));
     for (const element of texts) {
       const ratio = contrast(over(paint(getComputedStyle(element).color), backdrop(element)), backdrop(element));
-      if (ratio < 4.5) faults.push(`«${(element.value || element.textContent).trim()}» (${element.id || element.className}): text ${ratio.toFixed(2)}:1`);
+      if (ratio < 4.5) faults.push(`«${(element.value || element.textContent).trim()}» (${element.id || element.className}): text ${ratio.toFixed(3)}:1`);
     }
     const edged = [...form.querySelectorAll('input, button:not(.drop), [role=listbox]')].filter(shown);
     for (const element of edged) {
       const style = getComputedStyle(element);
       const ratio = contrast(over(paint(style.borderTopColor), face), face);
-      if (parseFloat(style.borderTopWidth) === 0 || ratio < 3) faults.push(`${element.id}: edge ${ratio.toFixed(2)}:1 on the face`);
+      if (parseFloat(style.borderTopWidth) === 0 || ratio < 3) faults.push(`${element.id}: edge ${ratio.toFixed(3)}:1 on the face`);
     }
     return { faults };
   };
@@ -524,6 +524,12 @@ function judge(step, memo, context) {
         });
         if (rings.length !== 1 || !okFocused() || rings[0] !== document.activeElement) {
           faults.push(`rings on ${rings.map((element) => element.className || element.localName).join(', ') || 'nothing'}`);
+        }
+        // Nor does a border of its own ring OK: it is edged as the window's
+        // buttons are.
+        const [own, window] = [open().querySelector('button'), byId(table.tabOrder.find((id) => byId(id).localName === 'button'))];
+        if (getComputedStyle(own).borderTopColor !== getComputedStyle(window).borderTopColor) {
+          faults.push(`OK edged in ${getComputedStyle(own).borderTopColor}, ${window.id} in ${getComputedStyle(window).borderTopColor}`);
         }
         return faults;
       }),

@@ -102,15 +102,18 @@ TEST(PageView, WarningsComeFirstThenTheResultsAndTheirTips) {
   EXPECT_EQ(view.text(kPipeCountBox), "58059");
 }
 
+// A failure is told by its message alone: the live region is emptied, so
+// that it keeps no results that this press did not write.
 TEST(PageView, AFailureTellsThenFocusesAndSelectsTheBoxOnly) {
   PageView view(Fields(".", ",", {{kWallBox, "abc"}}));
-  Press(view, kCalculateButton);
+  PressInPage(view, kCalculateButton);
   const std::vector<Step> steps = StepsOf(view);
-  ASSERT_EQ(steps.size(), 3U) << ::testing::PrintToString(steps);
+  ASSERT_EQ(steps.size(), 4U) << ::testing::PrintToString(steps);
   EXPECT_EQ(steps[0].kind, static_cast<char>(PageStep::Message));
   EXPECT_NE(steps[0].text.find("«Стенка, мм»"), std::string::npos) << steps[0].text;
   EXPECT_EQ(steps[1], Of(PageStep::Focus, kWallBox));
   EXPECT_EQ(steps[2], Of(PageStep::SelectAll, kWallBox));
+  EXPECT_EQ(steps[3], Announcement(""));
 }
 
 TEST(PageView, OpeningGivesTheResultBoxesTheirTips) {
@@ -125,7 +128,7 @@ TEST(PageView, OpeningGivesTheResultBoxesTheirTips) {
 
 TEST(PageView, OnlyTheButtonsHaveCommands) {
   PageView view(Fields(".", ","));
-  Press(view, kAboutButton);
+  PressInPage(view, kAboutButton);
   EXPECT_EQ(StepsOf(view), std::vector<Step>{Message(kAboutMessage)});
   PageView label(Fields(".", ","));
   Press(label, Control::Label1);
@@ -145,21 +148,6 @@ TEST(PageView, APressOfCalculateEndsBySayingTheResults) {
   PageView warned(Fields(",", " ", {{kDiameterBox, "5"}, {kWallBox, "3"}}));
   PressInPage(warned, kCalculateButton);
   EXPECT_EQ(StepsOf(warned).back(), Announcement("Кол-во труб в вагоне: 58059. Кол-во тонн в вагоне: 69."));
-}
-
-// A failure is told by its message alone; the live region is emptied, so
-// that it keeps no results that this press did not write.
-TEST(PageView, AFailureLeavesTheLiveRegionNothingToSay) {
-  PageView view(Fields(",", " ", {{kWallBox, "abc"}}));
-  PressInPage(view, kCalculateButton);
-  const std::vector<Step> steps = StepsOf(view);
-  ASSERT_EQ(steps.size(), 4U) << ::testing::PrintToString(steps);
-  EXPECT_EQ(steps[0].kind, static_cast<char>(PageStep::Message));
-  EXPECT_EQ(steps[3], Announcement(""));
-
-  PageView about(Fields(",", " "));
-  PressInPage(about, kAboutButton);
-  EXPECT_EQ(StepsOf(about), std::vector<Step>{Message(kAboutMessage)});
 }
 
 }  // namespace

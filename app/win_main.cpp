@@ -22,8 +22,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*l
     ShowWindow(window.handle(), nShowCmd);
     return win32::RunMessageLoop(window.handle());
   } catch (const win32::WindowCreationFailure& failure) {
-    win32::ShowMessageBox(nullptr, std::string(kWindowCreationFailed) +
-                                       " Код ошибки Windows: " + std::to_string(failure.error()) + ".");
+    win32::ShowMessageBox(nullptr, std::string(kWindowCreationFailed) + " " + std::string(kWindowsErrorCode) +
+                                       " " + std::to_string(failure.error()) + ".");
     return EXIT_FAILURE;
   }
 }

@@ -1,28 +1,20 @@
 #pragma once
 
-// std::from_chars and std::to_chars for doubles wherever the standard library
-// has them, and the C library's correctly rounded strtod and snprintf in
-// their place where it has not, giving the same results bit for bit:
-//   libstdc++ (Debian's g++, mingw-w64)  both, and says so by the macro;
-//   libc++ 14 and later                  to_chars only (Debian 13's emscripten);
-//   libc++ 13                            neither (Debian 12's emscripten).
-
+// std::from_chars and std::to_chars for doubles in the native builds, and the
+// C library's correctly rounded strtod and snprintf in their place in the
+// WebAssembly ones, giving the same results bit for bit. WebAssembly takes
+// the C library's even where libc++ has the standard calls (to_chars from
+// libc++ 14, Debian 13's emscripten): its to_chars for doubles brings over
+// 100 KB of tables into the module, which musl's printf does without.
 #include <charconv>
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-#define KARGOMER_STD_DOUBLE_FROM_CHARS 1
-#define KARGOMER_STD_DOUBLE_TO_CHARS 1
-#elif defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000
-#define KARGOMER_STD_DOUBLE_FROM_CHARS 0
-#define KARGOMER_STD_DOUBLE_TO_CHARS 1
+#if defined(__EMSCRIPTEN__)
+#define KARGOMER_STD_DOUBLE_CHARCONV 0
+#elif defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define KARGOMER_STD_DOUBLE_CHARCONV 1  // libstdc++: Debian's g++, mingw-w64
 #else
-#define KARGOMER_STD_DOUBLE_FROM_CHARS 0
-#define KARGOMER_STD_DOUBLE_TO_CHARS 0
-#endif
-
 // The stand-ins are as exact as the C library: musl's, emscripten's, is. Not
 // every one is (older Windows runtimes round in their own way).
-#if !(KARGOMER_STD_DOUBLE_FROM_CHARS && KARGOMER_STD_DOUBLE_TO_CHARS) && !defined(__EMSCRIPTEN__)
 #error "std::from_chars or std::to_chars for double is missing, and this C library is not known to stand in"
 #endif
 
@@ -45,7 +37,7 @@ std::to_chars_result ToFixedChars(char* first, char* last, double value, int dec
 }  // namespace fallback
 
 inline std::from_chars_result FromChars(const char* first, const char* last, double& value) {
-#if KARGOMER_STD_DOUBLE_FROM_CHARS
+#if KARGOMER_STD_DOUBLE_CHARCONV
   return std::from_chars(first, last, value);
 #else
   return fallback::FromChars(first, last, value);
@@ -53,7 +45,7 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
 }
 
 inline std::to_chars_result ToFixedChars(char* first, char* last, double value) {
-#if KARGOMER_STD_DOUBLE_TO_CHARS
+#if KARGOMER_STD_DOUBLE_CHARCONV
   return std::to_chars(first, last, value, std::chars_format::fixed);
 #else
   return fallback::ToFixedChars(first, last, value);
@@ -61,7 +53,7 @@ inline std::to_chars_result ToFixedChars(char* first, char* last, double value) 
 }
 
 inline std::to_chars_result ToFixedChars(char* first, char* last, double value, int decimals) {
-#if KARGOMER_STD_DOUBLE_TO_CHARS
+#if KARGOMER_STD_DOUBLE_CHARCONV
   return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
 #else
   return fallback::ToFixedChars(first, last, value, decimals);

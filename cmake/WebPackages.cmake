@@ -6,12 +6,12 @@ find_program(KARGOMER_ZIP zip REQUIRED)
 
 set(KARGOMER_WEB_ZIP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-web.zip)
 set(zip_root ${CMAKE_BINARY_DIR}/web-zip)
-set(zip_mtime "${KARGOMER_RELEASE_DATE} 00:00:00")
 file(MAKE_DIRECTORY ${zip_root})
 # The script and module are the link's; the rest have rules of their own.
 set(made_by_rules ${KARGOMER_SITE_FILES})
 list(FILTER made_by_rules EXCLUDE REGEX "/kargomer\\.(js|wasm)$")
-# Named one by one, in a fixed order, so that the same files make the same zip.
+# Named one by one, in a fixed order, and stamped with the release's time
+# (cmake/SourceDate.cmake), so that the same files make the same zip.
 set(zipped)
 foreach(file IN LISTS KARGOMER_SITE_FILES)
   get_filename_component(name ${file} NAME)
@@ -23,7 +23,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_root}/kargomer
   COMMAND ${CMAKE_COMMAND} -E copy ${KARGOMER_SITE_FILES} ${zip_root}/kargomer
   COMMAND chmod -R u=rwX,go=rX ${zip_root}/kargomer
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" kargomer ${zipped}
+  COMMAND touch -d @${KARGOMER_SOURCE_DATE_EPOCH} kargomer ${zipped}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X ${KARGOMER_WEB_ZIP} kargomer ${zipped}
   WORKING_DIRECTORY ${zip_root}
   DEPENDS kargomer_web kargomer_page_script ${made_by_rules}

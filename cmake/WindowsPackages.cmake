@@ -74,29 +74,29 @@ if(NOT EXISTS ${KARGOMER_RUNTIME_NOTICES})
 endif()
 file(READ ${KARGOMER_RUNTIME_NOTICES} runtime_notices)
 set(KARGOMER_NOTICES_FILE THIRD-PARTY-NOTICES.txt)
-set(KARGOMER_SETUP_NOTICES ${windows_dir}/${KARGOMER_NOTICES_FILE})
-kargomer_write_windows_text(${KARGOMER_SETUP_NOTICES}
+set(notices ${windows_dir}/${KARGOMER_NOTICES_FILE})
+kargomer_write_windows_text(${notices}
   "kargomer.exe contains the mingw-w64 runtime, under these terms:\n\n${runtime_notices}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KARGOMER_RUNTIME_NOTICES})
 
-# The zip holds the three files at its top, stamped with the release day and
-# without the owner's ids, so that the same build makes the same bytes. They
-# are stamped in a folder of their own: the staged program keeps its time,
-# by which the build knows it is up to date.
+# The zip holds the three files at its top, stamped with the release's time
+# (cmake/SourceDate.cmake) and without the owner's ids, so that the same
+# build makes the same bytes. They are stamped in a folder of their own: the
+# staged program keeps its time, by which the build knows it is up to date.
 set(zip_dir ${windows_dir}/zip)
-set(zip_mtime "${KARGOMER_RELEASE_DATE} 00:00:00")
+set(stamp "@${KARGOMER_SOURCE_DATE_EPOCH}")
 set(zip_program ${zip_dir}/kargomer.exe)
 set(zip_texts ${zip_dir}/README.txt ${zip_dir}/${KARGOMER_NOTICES_FILE})
 add_custom_command(
   OUTPUT ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${KARGOMER_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES} ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${readme} ${notices} ${zip_dir}
   COMMAND chmod 755 ${zip_program}
   COMMAND chmod 644 ${zip_texts}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${zip_mtime}" ${zip_program} ${zip_texts}
+  COMMAND touch -d ${stamp} ${zip_program} ${zip_texts}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${KARGOMER_ZIP} -q -X -D -j ${KARGOMER_ZIP_FILE} ${zip_program} ${zip_texts}
-  DEPENDS ${staged_exe} ${readme} ${KARGOMER_SETUP_NOTICES}
+  DEPENDS ${staged_exe} ${readme} ${notices}
   COMMENT "Making ${KARGOMER_ZIP_FILE}"
   VERBATIM)
 
@@ -105,15 +105,25 @@ if(KARGOMER_WINDOWS_ARCHITECTURE STREQUAL x64)
   set(KARGOMER_X86_BUILD_DIR ${PROJECT_SOURCE_DIR}/build-windows-x86
     CACHE PATH "The x86 build whose program the setup carries (its windows_packages made first)")
   set(KARGOMER_SETUP ${CMAKE_BINARY_DIR}/kargomer-${PROJECT_VERSION}-setup.exe)
-  set(KARGOMER_SETUP_X64_EXE ${staged_exe})
-  set(KARGOMER_SETUP_X86_EXE ${KARGOMER_X86_BUILD_DIR}/${staged_exe_path})
+  # The setup stores the time of each file it carries: it carries copies
+  # stamped as the zip's are.
+  set(setup_dir ${windows_dir}/setup)
+  set(x86_exe ${KARGOMER_X86_BUILD_DIR}/${staged_exe_path})
+  set(KARGOMER_SETUP_X64_EXE ${setup_dir}/x64/kargomer.exe)
+  set(KARGOMER_SETUP_X86_EXE ${setup_dir}/x86/kargomer.exe)
+  set(KARGOMER_SETUP_NOTICES ${setup_dir}/${KARGOMER_NOTICES_FILE})
   set(nsi ${windows_dir}/kargomer.nsi)
   configure_file(${PROJECT_SOURCE_DIR}/data/windows/kargomer.nsi.in ${nsi} @ONLY)
   add_custom_command(
     OUTPUT ${KARGOMER_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${setup_dir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${setup_dir}/x64 ${setup_dir}/x86
+    COMMAND ${CMAKE_COMMAND} -E copy ${staged_exe} ${setup_dir}/x64
+    COMMAND ${CMAKE_COMMAND} -E copy ${x86_exe} ${setup_dir}/x86
+    COMMAND ${CMAKE_COMMAND} -E copy ${notices} ${setup_dir}
+    COMMAND touch -d ${stamp} ${KARGOMER_SETUP_X64_EXE} ${KARGOMER_SETUP_X86_EXE} ${KARGOMER_SETUP_NOTICES}
     COMMAND ${KARGOMER_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 ${nsi}
-    DEPENDS ${nsi} ${KARGOMER_SETUP_X64_EXE} ${KARGOMER_SETUP_X86_EXE} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE}
-            ${KARGOMER_SETUP_NOTICES}
+    DEPENDS ${nsi} ${staged_exe} ${x86_exe} ${KARGOMER_ICO} ${KARGOMER_SETUP_LICENSE} ${notices}
     COMMENT "Making ${KARGOMER_SETUP}"
     VERBATIM)
   list(APPEND packages ${KARGOMER_SETUP})

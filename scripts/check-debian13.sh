@@ -3,10 +3,10 @@
 # makes a minimal root from the Debian archive that apt uses here; in one
 # copy of it a clean clone of the committed project runs ./test.sh, then
 # ./package.sh and scripts/check-package.sh, then builds the web edition
-# with Debian 13's emscripten and runs its suites under node. In another,
-# untouched copy, apt
-# installs the package built here and the program starts on Qt's offscreen
-# platform.
+# with Debian 13's emscripten and runs its suites under node, and states
+# what a first visit to it fetches, gzipped (failing above its bounds). In
+# another, untouched copy, apt installs the package built here and the
+# program starts on Qt's offscreen platform.
 #
 # /proc, /sys and /dev are mounted into a root only while a command runs
 # there. On every exit, an interrupt included, the script stops the
@@ -18,47 +18,43 @@ source scripts/packages.sh
 readonly suite=trixie
 readonly clone=/root/kargomer
 readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+# What a first visit to the web edition fetches, the page, its script and
+# the module, gzipped as a server sends them, at most; and the module alone.
+readonly web_module=kargomer.wasm
+readonly web_files=(index.html kargomer.js "$web_module")
+readonly max_web_bytes=$((36 * 1024)) max_module_bytes=$((30 * 1024))
 
 fail() {
   echo "check-debian13: FAILED: $*" >&2
   exit 1
 }
 
-# debootstrap, chroot and mount need root.
-[ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI bash "$PWD/scripts/check-debian13.sh" "$@"
-
-ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}"
-
-# The main archive of this system's release, as apt's sources name it
-# ($(SITE) is apt's field, not the shell's).
-# shellcheck disable=SC1091
-. /etc/os-release
-# shellcheck disable=SC2016
-mirror="$(apt-get indextargets --format '$(SITE)' "Codename: ${VERSION_CODENAME:-}" | head -n 1)"
-[ -n "$mirror" ] || fail "apt's sources name no archive for '${VERSION_CODENAME:-}' to take Debian 13 from"
-
-work="$(mktemp -d -t kargomer-debian13.XXXXXX)"
+# The folder of the roots, set once by main, and the session of the command
+# that runs now: the exit trap stops and removes what they hold.
+work=
 running=
 
-# Pids of the processes whose root is one of this script's roots: only
-# this script enters them.
+# Pids of the processes whose root is under the folder $1: only this
+# script enters those roots.
 processes_in_roots() {
-  local link pid
+  local folder="$1" link pid
   for link in /proc/[0-9]*/root; do
     pid="${link#/proc/}"
     pid="${pid%/root}"
-    [[ "$(readlink "$link" 2>/dev/null)" == "$work"/* ]] && echo "$pid"
+    [[ "$(readlink "$link" 2>/dev/null)" == "$folder"/* ]] && echo "$pid"
   done
   return 0
 }
 
+# Stops the running command's session, then whatever else runs in a root
+# under the folder $1.
 stop_processes() {
-  # The command's own session first, then whatever else runs in a root.
+  local folder="$1"
   if [ -n "$running" ]; then kill -TERM -- "-$running" 2>/dev/null || true; fi
   # Two seconds to end, then they are killed.
   local pids signal=TERM round
   for round in $(seq 50); do
-    pids="$(processes_in_roots)"
+    pids="$(processes_in_roots "$folder")"
     [ -z "$pids" ] && return 0
     [ "$round" -gt 20 ] && signal=KILL
     # shellcheck disable=SC2086  # one pid a word
@@ -67,8 +63,8 @@ stop_processes() {
   done
 }
 
-mounts_under_work() {
-  findmnt -rn -o TARGET | grep -F "$work/" || true
+mounts_under() {
+  findmnt -rn -o TARGET | grep -F "$1/" || true
 }
 
 unmount_root() {
@@ -80,25 +76,26 @@ unmount_root() {
   done
 }
 
+# Stops what runs in the roots under the folder $1, unmounts them and
+# removes the folder.
 cleanup() {
-  stop_processes || true
+  local folder="$1"
+  [ -n "$folder" ] || return 0
+  stop_processes "$folder" || true
   local root
-  for root in "$work"/*/; do
+  for root in "$folder"/*/; do
     [ -d "$root" ] && unmount_root "${root%/}"
   done
   # A root is removed only with nothing mounted in it: a bound /dev would
   # take the host's with it.
   local left
-  left="$(mounts_under_work)"
+  left="$(mounts_under "$folder")"
   if [ -n "$left" ]; then
-    echo "check-debian13: still mounted, $work is left: $left" >&2
+    echo "check-debian13: still mounted, $folder is left: $left" >&2
     return
   fi
-  rm -rf --one-file-system "$work"
+  rm -rf --one-file-system "$folder"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 # Runs a command in a session of its own, so that it can be stopped as one,
 # and in the background, so that a signal to this script is handled at once.
@@ -108,7 +105,7 @@ run_stoppable() {
   running=$!
   wait "$running" || status=$?
   running=
-  stop_processes
+  stop_processes "$work"
   return "$status"
 }
 
@@ -129,71 +126,141 @@ in_root() {
   return "$status"
 }
 
-# The Debian 12 package, or whichever release this is, built here.
-./package.sh >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "./package.sh failed here"; }
-deb="$(ls kargomer_*.deb)"
+# The main archive of this system's release, as apt's sources name it
+# ($(SITE) is apt's field, not the shell's).
+host_mirror() {
+  local VERSION_CODENAME='' mirror
+  # shellcheck disable=SC1091
+  . /etc/os-release
+  # shellcheck disable=SC2016
+  mirror="$(apt-get indextargets --format '$(SITE)' "Codename: ${VERSION_CODENAME:-}" | head -n 1)"
+  [ -n "$mirror" ] || fail "apt's sources name no archive for '${VERSION_CODENAME:-}' to take Debian 13 from"
+  echo "$mirror"
+}
 
-echo "== debootstrap --variant=minbase $suite, from $mirror"
-start=$SECONDS
-run_stoppable debootstrap --variant=minbase "$suite" "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { cat "$work/debootstrap.log"; fail "debootstrap could not make a $suite root"; }
-# Nothing installed into a root starts a service.
-printf '#!/bin/sh\nexit 101\n' >"$work/base/usr/sbin/policy-rc.d"
-chmod 755 "$work/base/usr/sbin/policy-rc.d"
-for root in root-project root-package; do
-  cp -a "$work/base" "$work/$root"
-done
-echo "($((SECONDS - start)) s)"
+# A minimal Debian 13 from the archive $2, in the folder $1/base, copied
+# into $1/root-project and $1/root-package.
+make_roots() {
+  local folder="$1" mirror="$2" start=$SECONDS root
+  echo "== debootstrap --variant=minbase $suite, from $mirror"
+  run_stoppable debootstrap --variant=minbase "$suite" "$folder/base" "$mirror" >"$folder/debootstrap.log" 2>&1 ||
+    { cat "$folder/debootstrap.log"; fail "debootstrap could not make a $suite root"; }
+  # Nothing installed into a root starts a service.
+  printf '#!/bin/sh\nexit 101\n' >"$folder/base/usr/sbin/policy-rc.d"
+  chmod 755 "$folder/base/usr/sbin/policy-rc.d"
+  for root in root-project root-package; do
+    cp -a "$folder/base" "$folder/$root"
+  done
+  echo "($((SECONDS - start)) s)"
+}
 
-echo "== Debian 13: ./test.sh in a clean clone"
-project="$work/root-project"
-# Root clones here even a folder that is someone else's.
-git -c safe.directory="$PWD" clone --quiet --no-hardlinks "$PWD" "$project$clone"
-start=$SECONDS
-in_root "$project" bash -c "cd $clone && ./test.sh" || fail "./test.sh failed on Debian 13"
-echo "check-debian13: ./test.sh green on a fresh Debian 13 root in $((SECONDS - start)) s"
+# States what a first visit to the web edition built in the root $1 fetches,
+# gzipped, and fails above its bounds.
+web_size() {
+  local site="$1$clone/build-web/site" file bytes total=0 module=0 sizes=()
+  for file in "${web_files[@]}"; do
+    [ -f "$site/$file" ] || fail "the web edition built on Debian 13 has no $file"
+    bytes="$(gzip -9 -c "$site/$file" | wc -c)"
+    sizes+=("$file $bytes B,")
+    total=$((total + bytes))
+    [ "$file" = "$web_module" ] && module=$bytes
+  done
+  echo "check-debian13: the web edition's first visit, gzipped: ${sizes[*]} together $total B" \
+    "(at most $max_web_bytes B, the module $max_module_bytes B)"
+  [ "$total" -le "$max_web_bytes" ] || fail "page, script and module are $total B gzipped, over $max_web_bytes B"
+  [ "$module" -le "$max_module_bytes" ] || fail "the module is $module B gzipped, over $max_module_bytes B"
+}
 
-echo "== Debian 13: ./package.sh and scripts/check-package.sh"
-start=$SECONDS
-in_root "$project" bash -c "cd $clone && ./package.sh && scripts/check-package.sh" ||
-  fail "the package does not build or check on Debian 13"
-echo "check-debian13: package made and checked on Debian 13 in $((SECONDS - start)) s"
+# In a clean clone of the committed project in the root $1: the two
+# commands, the package and its check, the web edition and its suites.
+project_checks() {
+  local project="$1" start
+  echo "== Debian 13: ./test.sh in a clean clone"
+  # Root clones here even a folder that is someone else's.
+  git -c safe.directory="$PWD" clone --quiet --no-hardlinks "$PWD" "$project$clone"
+  start=$SECONDS
+  in_root "$project" bash -c "cd $clone && ./test.sh" || fail "./test.sh failed on Debian 13"
+  echo "check-debian13: ./test.sh green on a fresh Debian 13 root in $((SECONDS - start)) s"
 
-echo "== Debian 13: ./package.sh web, and the web edition's suites under node"
-start=$SECONDS
-in_root "$project" bash -c "cd $clone && ./package.sh web && cmake --build --preset web && ctest --preset web" ||
-  fail "the web edition does not build or pass its suites on Debian 13"
-echo "check-debian13: web edition made and its suites passed on Debian 13 in $((SECONDS - start)) s"
+  echo "== Debian 13: ./package.sh and scripts/check-package.sh"
+  start=$SECONDS
+  in_root "$project" bash -c "cd $clone && ./package.sh && scripts/check-package.sh" ||
+    fail "the package does not build or check on Debian 13"
+  echo "check-debian13: package made and checked on Debian 13 in $((SECONDS - start)) s"
 
-echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
-for check in check-format check-tidy check-fuzz; do
-  status=0
-  in_root "$project" bash -c "cd $clone && scripts/$check.sh" >"$work/$check.log" 2>&1 || status=$?
-  if ! { [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$check.log")" -eq 1 ] &&
-    grep -q 'needs Debian 12' "$work/$check.log"; }; then
-    cat "$work/$check.log"
-    fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"
-  fi
-  cat "$work/$check.log"
-done
+  echo "== Debian 13: ./package.sh web, and the web edition's suites under node"
+  start=$SECONDS
+  in_root "$project" bash -c "cd $clone && ./package.sh web && cmake --build --preset web && ctest --preset web" ||
+    fail "the web edition does not build or pass its suites on Debian 13"
+  echo "check-debian13: web edition made and its suites passed on Debian 13 in $((SECONDS - start)) s"
+  web_size "$project"
+}
 
-echo "== Debian 13: apt-get install ./$deb (built on Debian ${VERSION_ID:-?}), and the program starts"
-packaged="$work/root-package"
-# What the first root downloaded, apt would download again.
-cp "$project"/var/cache/apt/archives/*.deb "$packaged/var/cache/apt/archives/"
-install -m 644 "$deb" "$packaged/tmp/$deb"
-start=$SECONDS
-in_root "$packaged" bash -c "
-  set -e
-  apt-get update -q >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/$deb >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
-  dpkg-query -W -f='\${Package} \${Version} \${db:Status-Status}\n' kargomer
-  mkdir -m 700 /tmp/runtime
-  status=0
-  cd / && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime timeout 2 kargomer || status=\$?
-  [ \$status -eq 124 ] || { echo \"kargomer ended within 2 s with exit status \$status\"; exit 1; }
-  echo 'kargomer still running after 2 s'
-" || fail "the package built here does not install or start on Debian 13"
-echo "check-debian13: $deb installed and started on Debian 13 in $((SECONDS - start)) s"
+# The checks that take clang 14's verdicts stop at once in the root $1;
+# their logs go to the folder $2.
+clang_14_checks() {
+  local project="$1" logs="$2" check status
+  echo "== Debian 13: the checks that take clang 14's verdicts stop at once"
+  for check in check-format check-tidy check-fuzz; do
+    status=0
+    in_root "$project" bash -c "cd $clone && scripts/$check.sh" >"$logs/$check.log" 2>&1 || status=$?
+    if ! { [ "$status" -ne 0 ] && [ "$(wc -l <"$logs/$check.log")" -eq 1 ] &&
+      grep -q 'needs Debian 12' "$logs/$check.log"; }; then
+      cat "$logs/$check.log"
+      fail "scripts/$check.sh on Debian 13 does not stop with one line naming Debian 12"
+    fi
+    cat "$logs/$check.log"
+  done
+}
 
-echo "check-debian13: passed in ${SECONDS} s"
+# The package $3, built here, installed with apt into the untouched root $2,
+# from the packages that the root $1 downloaded, and started there.
+install_package() {
+  local project="$1" packaged="$2" deb="$3" start
+  local VERSION_ID=''
+  # shellcheck disable=SC1091
+  . /etc/os-release
+  echo "== Debian 13: apt-get install ./${deb##*/} (built on Debian ${VERSION_ID:-?}), and the program starts"
+  # What the first root downloaded, apt would download again.
+  cp "$project"/var/cache/apt/archives/*.deb "$packaged/var/cache/apt/archives/"
+  install -m 644 "$deb" "$packaged/tmp/${deb##*/}"
+  start=$SECONDS
+  in_root "$packaged" bash -c "
+    set -e
+    apt-get update -q >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/${deb##*/} >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
+    dpkg-query -W -f='\${Package} \${Version} \${db:Status-Status}\n' kargomer
+    mkdir -m 700 /tmp/runtime
+    status=0
+    cd / && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime timeout 2 kargomer || status=\$?
+    [ \$status -eq 124 ] || { echo \"kargomer ended within 2 s with exit status \$status\"; exit 1; }
+    echo 'kargomer still running after 2 s'
+  " || fail "the package built here does not install or start on Debian 13"
+  echo "check-debian13: ${deb##*/} installed and started on Debian 13 in $((SECONDS - start)) s"
+}
+
+main() {
+  # debootstrap, chroot and mount need root.
+  [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI bash "$PWD/scripts/check-debian13.sh" "$@"
+  ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}"
+  local mirror
+  mirror="$(host_mirror)"
+
+  work="$(mktemp -d -t kargomer-debian13.XXXXXX)"
+  trap 'cleanup "$work"' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  # The Debian 12 package, or whichever release this is, built here.
+  ./package.sh >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "./package.sh failed here"; }
+  local deb
+  deb="$PWD/$(ls kargomer_*.deb)"
+
+  make_roots "$work" "$mirror"
+  project_checks "$work/root-project"
+  clang_14_checks "$work/root-project" "$work"
+  install_package "$work/root-project" "$work/root-package" "$deb"
+  echo "check-debian13: passed in ${SECONDS} s"
+}
+
+main "$@"

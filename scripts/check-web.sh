@@ -12,8 +12,9 @@
 #   scripts/check-web.sh --built DIR checks the web build tree DIR as it is
 #
 # Prints one line per check, "ok N - BROWSER: CHECK" or "not ok N - ...",
-# and a closing count; fails when any check failed. Stops what it started,
-# the server, by pid; the drivers stop their own browsers and X server.
+# and a closing count, as scripts/checks.sh has them; fails when any check
+# failed. Stops what it started, the server, by pid; the drivers stop their
+# own browsers and X server.
 set -euo pipefail
 
 usage() {
@@ -64,49 +65,13 @@ server_port() {
   echo "$port"
 }
 
-# Numbers the drivers' lines, git test-suite style, and keeps the running
-# count as "NUMBER PASSED FAILED SKIPPED" in a tally file.
-report() {
-  local tally=$1 line number passed failed skipped
-  read -r number passed failed skipped <"$tally"
-  while IFS= read -r line; do
-    case "$line" in
-      "ok - "*"# skip "*)
-        number=$((number + 1)) skipped=$((skipped + 1))
-        echo "ok $number ${line#ok }"
-        ;;
-      "ok - "*)
-        number=$((number + 1)) passed=$((passed + 1))
-        echo "ok $number ${line#ok }"
-        ;;
-      "not ok - "*)
-        number=$((number + 1)) failed=$((failed + 1))
-        echo "not ok $number ${line#not ok }"
-        ;;
-      *) echo "$line" ;;
-    esac
-    echo "$number $passed $failed $skipped" >"$tally"
-  done
-}
-
-# One named check of this script's own, reported as the drivers' are.
-report_check() {
-  local tally=$1 name=$2 problem=$3
-  if [ -z "$problem" ]; then
-    echo "ok - $name" | report "$tally"
-  else
-    printf 'not ok - %s\n#   %s\n' "$name" "$problem" | report "$tally"
-  fi
-}
-
 # Runs one driver; a driver that stops before its end counts as a failure.
 run_driver() {
-  local tally=$1 browser=$2 status=0 failed_before failed_after
+  local tally=$1 browser=$2 status=0 failed_before
   shift 2
-  read -r _ _ failed_before _ <"$tally"
+  failed_before="$(failed_checks "$tally")"
   "$@" 2>&1 | report "$tally" || status=$?
-  read -r _ _ failed_after _ <"$tally"
-  if [ "$status" -ne 0 ] && [ "$failed_after" -eq "$failed_before" ]; then
+  if [ "$status" -ne 0 ] && [ "$(failed_checks "$tally")" -eq "$failed_before" ]; then
     report_check "$tally" "$browser: the driver ran to its end" "it stopped with status $status"
   fi
 }
@@ -145,18 +110,14 @@ check_built() {
   port="$(server_port "$work/port")"
 
   local tally="$work/tally" url="http://127.0.0.1:$port/"
-  echo "0 0 0 0" >"$tally"
+  begin_checks "$tally"
   for browser in chromium firefox; do
     run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$pid" "$work/locales"
   done
   run_driver "$tally" webkit /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$pid" "$work/locales"
   faults="$(server_faults "$work/requests.log")"
   report_check "$tally" "server: every request was for one of the site's files" "${faults:+asked for what it lacks: $faults}"
-
-  local passed failed skipped
-  read -r _ passed failed skipped <"$tally"
-  echo "web: $passed passed, $failed failed, $skipped skipped"
-  [ "$failed" -eq 0 ]
+  end_checks "$tally" web
 }
 
 main() {
@@ -166,6 +127,8 @@ main() {
   source "$root/scripts/packages.sh"
   # shellcheck source=scripts/facts.sh
   source "$root/scripts/facts.sh"
+  # shellcheck source=scripts/checks.sh
+  source "$root/scripts/checks.sh"
   case "$#:${1:-}" in
     0:)
       ensure_packages "${KARGOMER_WEB_CHECK_PACKAGES[@]}"

@@ -16,6 +16,12 @@
 # The suites and the round trips run with the fonts that Windows has
 # (scripts/wine-run.sh).
 #
+# Each of those is a named check, reported as scripts/checks.sh has it
+# ("ok N - NAME", or "not ok N - NAME" with what it found); a failed one
+# ends only itself, and the checks that need it say so and do not run: a
+# fault in one prefix hides nothing in the other. The run closes with
+# "windows: N passed, N failed" and fails when any check failed.
+#
 # With KARGOMER_WINDOWS_SCREENSHOT=PATH, the screen with each started
 # program's window is saved as PATH.<prefix>.png, and the finish page as
 # PATH.finish-page.png, to look at.
@@ -27,6 +33,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/facts.sh
+source scripts/checks.sh
 
 # What the setup makes, as data/windows/kargomer.nsi.in names it, stated
 # again so that a change there shows here. The program's name is also its
@@ -55,24 +62,31 @@ readonly max_exe_bytes=2500000
 readonly window_timeout_s=20
 readonly setup_timeout_s=60
 readonly uninstall_timeout_s=30
+# The Wine prefixes are made under the run's folder from this name, by
+# scripts/wine-run.sh (from KARGOMER_WINEPREFIX) for the suites and the
+# round trips alike.
+readonly wine_stem=wine
 
+# Ends the check that calls it, saying why.
 fail() {
-  if [ -s "${wine_log:-}" ]; then
-    echo "-- Wine's messages:" >&2
-    tail -n 20 "$wine_log" >&2
-  fi
-  echo "check-windows: FAILED: $*" >&2
+  echo "$*" >&2
   exit 1
+}
+
+# Ends the Wine server of the prefix folder $1, and with it the prefix's
+# programs.
+end_wine() {
+  WINEPREFIX="$1" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$1" wineserver -w 2>/dev/null || true
 }
 
 # Ends the Wine servers of the prefixes under the run's folder $1 and the
 # X server whose pid is $2, if any, then removes that folder.
 cleanup() {
   local run="$1" xvfb="$2" prefix
-  for prefix in "$run"/wine*-dpi*; do
+  for prefix in "$run/$wine_stem"*-dpi*; do
     [ -d "$prefix" ] || continue
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    end_wine "$prefix"
   done
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
@@ -81,108 +95,186 @@ cleanup() {
   rm -rf "$run"
 }
 
-# The round trips run in two Wine prefixes, each named by the Windows it
-# plays: win64 or win32, which scripts/wine-run.sh makes at 96 dpi (with
-# --win32 for the 32-bit one).
+# The round trips run in two Wine prefixes under the run's folder, each
+# named by the Windows it plays: win64 or win32, which scripts/wine-run.sh
+# makes at 96 dpi (with --win32 for the 32-bit one).
 
-# The folder of the prefix $1.
+# The folder of the prefix $2 of the run's folder $1.
 prefix_folder() {
-  case "$1" in
-    win64) echo "$KARGOMER_WINEPREFIX-dpi96" ;;
-    win32) echo "$KARGOMER_WINEPREFIX-win32-dpi96" ;;
-    *) fail "no Wine prefix '$1'" ;;
+  case "$2" in
+    win64) echo "$1/$wine_stem-dpi96" ;;
+    win32) echo "$1/$wine_stem-win32-dpi96" ;;
+    *) fail "no Wine prefix '$2'" ;;
   esac
 }
-# Runs a program in the prefix $1.
+# Runs a program in the prefix $2 of the run's folder $1; Wine's messages
+# go with the check's.
 wine_run() {
-  local prefix="$1"
-  shift
+  local run="$1" prefix="$2"
+  shift 2
   local options=()
   if [ "$prefix" = win32 ]; then options=(--win32); fi
-  scripts/wine-run.sh "${options[@]}" "$@" 2>>"$wine_log"
+  KARGOMER_WINEPREFIX="$run/$wine_stem" scripts/wine-run.sh "${options[@]}" "$@"
 }
-# Runs reg.exe in the prefix $1, on the view of the registry that holds the
-# program's entry. With wine32 installed, `wine reg` is the 32-bit reg.exe,
-# which sees the 32-bit view of the registry: on 64-bit Windows the entry
-# is in the 64-bit one.
+# Runs reg.exe in the prefix $2 of the run's folder $1, on the view of the
+# registry that holds the program's entry. With wine32 installed, `wine reg`
+# is the 32-bit reg.exe, which sees the 32-bit view of the registry: on
+# 64-bit Windows the entry is in the 64-bit one.
 wine_reg() {
-  local prefix="$1"
-  shift
+  local run="$1" prefix="$2"
+  shift 2
   local view=()
   if [ "$prefix" = win64 ]; then view=(/reg:64); fi
-  wine_run "$prefix" reg "$@" "${view[@]}"
+  wine_run "$run" "$prefix" reg "$@" "${view[@]}"
 }
-# The path $2 on C:\ of the prefix $1, seen from here.
+# The path $3 on C:\ of the prefix $2 of the run's folder $1, seen from here.
 unix_path() {
-  local path="${2#C:\\}"
-  echo "$(prefix_folder "$1")/drive_c/${path//\\//}"
+  local path="${3#C:\\}"
+  echo "$(prefix_folder "$1" "$2")/drive_c/${path//\\//}"
 }
 
-# Checks the zip of one processor, $1 (x64 or x86), and its exe, built for
-# the mingw-w64 target $2, of the objdump format $3, whose manifest names
-# the processor $4; unpacks it into $tmp/zip-$1.
-check_zip() {
-  local arch="$1" target="$2" format="$3" manifest_processor="$4"
+# Waits for the X server $2 to name its display in the run's folder $1.
+wait_for_display() {
+  local run="$1" xvfb="$2"
+  for _ in $(seq 100); do
+    [ -s "$run/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$run/xvfb.log"; fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [ -s "$run/display" ] || fail "Xvfb named no display"
+  note "DISPLAY=:$(cat "$run/display")"
+}
+
+# Configures and builds the preset $1.
+build_preset() {
+  local preset="$1" options=()
+  [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  cmake --preset "$preset" "${options[@]}" >/dev/null
+  cmake --build --preset "$preset"
+}
+
+# Runs the suites of the preset $2 under Wine, in prefixes under the run's
+# folder $1.
+run_suites() {
+  local run="$1" preset="$2"
+  KARGOMER_WINEPREFIX="$run/$wine_stem" ctest --preset "$preset" | tee "$run/ctest.log"
+  note "$(grep 'tests passed' "$run/ctest.log")"
+}
+
+# The zips and the setup, made here by ./package.sh windows.
+package_windows() {
+  ./package.sh windows
+  source_facts build-windows
+  local file
+  for file in "kargomer-$KARGOMER_VERSION-setup.exe" "kargomer-$KARGOMER_VERSION-windows-x64.zip" \
+    "kargomer-$KARGOMER_VERSION-windows-x86.zip"; do
+    [ -f "$file" ] || fail "package.sh windows made no $file"
+  done
+}
+
+# The one setup $1 runs on 32-bit Windows too.
+check_setup() {
+  local setup="$1"
+  [[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
+}
+
+# The checks, reported in the tally $1, of the zip of one processor, $3
+# (x64 or x86), of the version $4, whose README.txt names the setup $5, and
+# of its exe, built for the Windows $6 (its _WIN32_WINNT). The first
+# unpacks the zip into the run's folder $2 as zip-$3, with the gate $7 (see
+# run_check), which the later checks that need the unpacked zip share; the
+# two after it need it too.
+zip_checks() {
+  local tally="$1" run="$2" arch="$3" version="$4" setup="$5" baseline="$6" gate="$7"
   local zip="kargomer-$version-windows-$arch.zip"
-  [ -f "$zip" ] || fail "package.sh windows made no $zip"
-  echo "== $zip: files and README.txt"
+  run_check "$tally" "$gate" "$arch zip: $exe, README.txt and $notices" unpack_zip "$run" "$arch" "$zip"
+  local -n unpacked_gate="$gate"
+  # shellcheck disable=SC2034 # gates, named to run_check
+  local readme_gate="$unpacked_gate" exe_gate="$unpacked_gate"
+  run_check "$tally" readme_gate "$arch zip: README.txt in UTF-8 with BOM and CRLF, the licence at its end" \
+    check_readme "$run/zip-$arch/README.txt" "$arch" "$version" "$setup"
+  run_check "$tally" exe_gate "$arch zip: $exe, a GUI program that Windows 7 starts, under $max_exe_bytes bytes" \
+    check_exe "$run/zip-$arch/$exe" "$arch" "$baseline"
+}
+
+# Unpacks the zip $3 of the processor $2 into the run's folder $1 as
+# zip-$2, once it holds the program, README.txt and the notices, naming the
+# winpthreads that the program carries.
+unpack_zip() {
+  local run="$1" arch="$2" zip="$3"
   unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
   local files
   files="$(unzip -Z1 "$zip")"
   [ "$files" = "$(printf '%s\n' "$exe" README.txt "$notices")" ] ||
     fail "$zip holds '${files//$'\n'/ }', not $exe, README.txt and $notices"
-  local unpacked="$tmp/zip-$arch"
+  local unpacked="$run/zip-$arch"
   unzip -q "$zip" -d "$unpacked"
   grep -q winpthreads "$unpacked/$notices" || fail "$notices does not name winpthreads, which the program carries"
-  local readme="$unpacked/README.txt"
+  note "${files//$'\n'/ }"
+}
+
+# The README.txt $1 of the zip of the processor $2, of the version $3: it
+# tells which file to take, the setup $4 among them, and which one this is.
+check_readme() {
+  local readme="$1" arch="$2" version="$3" setup="$4"
   # Notepad takes UTF-8 only with a BOM, and wants CRLF.
   [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt does not begin with a UTF-8 BOM"
   iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
   ! grep -q $'[^\r]$' "$readme" || fail "README.txt has lines that do not end in CRLF"
   grep -q "^.*$name $version"$'\r$' "$readme" || fail "README.txt does not name $name $version"
-  # It tells which file to take, and which one this is.
   local package
   for package in "$setup" "kargomer-$version-windows-x64.zip" "kargomer-$version-windows-x86.zip"; do
     grep -qF "$package" "$readme" || fail "README.txt does not name $package"
   done
-  grep -qF "($arch)" "$readme" || fail "README.txt of $zip does not say it is the $arch one"
+  grep -qF "($arch)" "$readme" || fail "README.txt does not say it is the $arch one"
   tr -d '\r' <"$readme" | tail -n "$(wc -l <LICENSE)" | diff - LICENSE >/dev/null ||
     fail "README.txt does not end with the licence in LICENSE"
-  echo "${files//$'\n'/ }, README.txt in UTF-8 with BOM and CRLF, the licence at its end"
+}
 
-  echo "== $exe ($arch): format, imports on Windows 7, size"
-  local shipped="$unpacked/$exe" headers size
+# The exe $1 of the processor $2 (x64 or x86), built for the Windows $3
+# (its _WIN32_WINNT): of the mingw-w64 target and the objdump format of
+# that processor, and its manifest names it.
+check_exe() {
+  local shipped="$1" arch="$2" baseline="$3" target format manifest_processor
+  case "$arch" in
+    x64) target=x86_64-w64-mingw32 format=pei-x86-64 manifest_processor=amd64 ;;
+    x86) target=i686-w64-mingw32 format=pei-i386 manifest_processor=x86 ;;
+    *) fail "no processor '$arch'" ;;
+  esac
+  local headers size
   headers="$("$target-objdump" -p "$shipped")"
-  grep -q "file format $format" <<<"$headers" || fail "the $exe of $zip is not $format"
-  grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "the $exe of $zip is not a GUI-subsystem program"
-  scripts/check-win7-imports.sh "$target" "$baseline" "$shipped" || fail "the $exe of $zip would not start on Windows 7"
+  grep -q "file format $format" <<<"$headers" || fail "the $exe is not $format"
+  grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "the $exe is not a GUI-subsystem program"
+  scripts/check-win7-imports.sh "$target" "$baseline" "$shipped" || fail "the $exe would not start on Windows 7"
   # Windows starts a program whose manifest names another processor, for
   # itself or for the common controls, nowhere (Wine does).
   local named
   named="$(grep -ao 'processorArchitecture="[^"]*"' "$shipped" | sort -u)"
   [ "$named" = "processorArchitecture=\"$manifest_processor\"" ] ||
-    fail "the manifest of the $exe of $zip names '${named//$'\n'/ }', not $manifest_processor alone"
+    fail "the manifest of the $exe names '${named//$'\n'/ }', not $manifest_processor alone"
   size="$(stat -c %s "$shipped")"
-  [ "$size" -lt "$max_exe_bytes" ] || fail "the $exe of $zip is $size bytes, not under $max_exe_bytes"
-  echo "$size bytes, its manifest for $manifest_processor"
+  [ "$size" -lt "$max_exe_bytes" ] || fail "the $exe is $size bytes, not under $max_exe_bytes"
+  note "$format, $size bytes, its manifest for $manifest_processor"
 }
-# Exports the registry key $2 of the prefix $1, all under it, as UTF-8
-# text into the file $3; fails when there is no such key.
+
+# Exports the registry key $3 of the prefix $2 of the run's folder $1, all
+# under it, as UTF-8 text into the file $4; fails when there is no such key.
 export_key() {
-  local prefix="$1" key="$2" text="$3" file="$tmp/export.reg"
+  local run="$1" prefix="$2" key="$3" text="$4" file="$1/export.reg"
   rm -f "$file"
-  wine_reg "$prefix" export "$key" "Z:${file//\//\\}" /y >/dev/null || return 1
+  wine_reg "$run" "$prefix" export "$key" "Z:${file//\//\\}" /y >/dev/null || return 1
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' >"$text"
 }
-# A value of the exported entry as written there: "text" or dword:0000abcd.
+# A value $2 of the entry exported into the file $1 as written there: "text"
+# or dword:0000abcd.
 entry_value() {
-  sed -n "s/^\"$1\"=//p" "$tmp/entry.reg"
+  sed -n "s/^\"$2\"=//p" "$1"
 }
-# A text value of the exported entry, unquoted and unescaped.
+# A text value $2 of the exported entry $1, unquoted and unescaped.
 entry_text() {
   local value
-  value="$(entry_value "$1")"
-  [[ "$value" == \"*\" ]] || fail "$1 in the uninstall entry is not a text: '$value'"
+  value="$(entry_value "$1" "$2")"
+  [[ "$value" == \"*\" ]] || fail "$2 in the uninstall entry is not a text: '$value'"
   value="${value:1:${#value}-2}"
   value="${value//\\\\/$'\1'}"
   value="${value//\\\"/\"}"
@@ -190,22 +282,23 @@ entry_text() {
 }
 expect_text() {
   local found
-  found="$(entry_text "$1")"
-  [ "$found" = "$2" ] || fail "$1 in the uninstall entry is '$found', not '$2'"
+  found="$(entry_text "$1" "$2")"
+  [ "$found" = "$3" ] || fail "$2 in the uninstall entry is '$found', not '$3'"
 }
 # Everything one could leave in the prefix: its files outside Windows' own
 # folder, and the machine's and the user's software settings. NSIS leaves
 # the uninstaller's copy in Temp for Windows to delete at the next start,
-# which never comes under Wine. Of the prefix $1, into files named $2.*.
+# which never comes under Wine. Of the prefix $2 of the run's folder $1,
+# into files named $3.*.
 snapshot() {
-  local prefix="$1" stem="$2"
-  (cd "$(prefix_folder "$prefix")/drive_c" &&
+  local run="$1" prefix="$2" stem="$3"
+  (cd "$(prefix_folder "$run" "$prefix")/drive_c" &&
     find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$stem.files"
-  export_key "$prefix" 'HKLM\Software' "$stem.hklm"
+  export_key "$run" "$prefix" 'HKLM\Software' "$stem.hklm"
   # Wine looks up the system parameters a program reads (a tooltip reads
   # the mouse's) under a volatile key of its own, which it makes, empty,
   # where it is missing. Windows has no such key: an empty one is left out.
-  export_key "$prefix" 'HKCU\Software' "$stem.hkcu.all"
+  export_key "$run" "$prefix" 'HKCU\Software' "$stem.hkcu.all"
   awk 'index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 {
          header = $0
          if ((getline line) > 0 && line == "") next
@@ -214,18 +307,18 @@ snapshot() {
        }
        1' "$stem.hkcu.all" >"$stem.hkcu"
 }
-# Checks what a silent setup of the version $2 left in the prefix $1: the
-# program $3.
+# Checks what a setup of the version $3 left in the prefix $2 of the run's
+# folder $1: the program $4, and the publisher $5 in its entry.
 check_installed() {
-  local prefix="$1" expected_version="$2" expected_exe="$3" installed
-  installed="$(cd "$(unix_path "$prefix" "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
+  local run="$1" prefix="$2" expected_version="$3" expected_exe="$4" publisher="$5" installed
+  installed="$(cd "$(unix_path "$run" "$prefix" "$install_dir")" 2>/dev/null && ls -A)" || fail "no folder $install_dir"
   [ "$installed" = "$(printf '%s\n' "$exe" "$notices" "$uninstaller" | sort)" ] ||
     fail "$install_dir holds '${installed//$'\n'/ }', not $exe, $notices and $uninstaller"
-  cmp -s "$expected_exe" "$(unix_path "$prefix" "$install_dir\\$exe")" || fail "the installed $exe is not $expected_exe"
-  [ ! -e "$(unix_path "$prefix" "$install_dir_x86_on_x64")" ] || fail "$install_dir_x86_on_x64 is there too"
+  cmp -s "$expected_exe" "$(unix_path "$run" "$prefix" "$install_dir\\$exe")" || fail "the installed $exe is not $expected_exe"
+  [ ! -e "$(unix_path "$run" "$prefix" "$install_dir_x86_on_x64")" ] || fail "$install_dir_x86_on_x64 is there too"
 
   local link
-  link="$(unix_path "$prefix" "$shortcut")"
+  link="$(unix_path "$run" "$prefix" "$shortcut")"
   [ -f "$link" ] || fail "no shortcut $shortcut"
   # The shell link's flags: HasIconLocation is 0x40.
   local flags
@@ -237,32 +330,34 @@ check_installed() {
   grep -qF "$install_dir\\$exe" <<<"$texts" || fail "the shortcut does not start $install_dir\\$exe"
   grep -qxF "$install_dir" <<<"$texts" || fail "the shortcut does not start in $install_dir"
 
-  export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
-  expect_text DisplayName "$name"
-  expect_text DisplayVersion "$expected_version"
-  expect_text Publisher "$publisher"
-  expect_text DisplayIcon "$install_dir\\$exe,0"
-  expect_text InstallLocation "$install_dir"
-  expect_text UninstallString "\"$install_dir\\$uninstaller\""
-  expect_text QuietUninstallString "\"$install_dir\\$uninstaller\" /S"
+  local entry="$run/entry.reg"
+  export_key "$run" "$prefix" "$uninstall_key" "$entry" || fail "no uninstall entry $uninstall_key"
+  expect_text "$entry" DisplayName "$name"
+  expect_text "$entry" DisplayVersion "$expected_version"
+  expect_text "$entry" Publisher "$publisher"
+  expect_text "$entry" DisplayIcon "$install_dir\\$exe,0"
+  expect_text "$entry" InstallLocation "$install_dir"
+  expect_text "$entry" UninstallString "\"$install_dir\\$uninstaller\""
+  expect_text "$entry" QuietUninstallString "\"$install_dir\\$uninstaller\" /S"
   for flag in NoModify NoRepair; do
-    [ "$(entry_value $flag)" = dword:00000001 ] || fail "$flag in the uninstall entry is '$(entry_value $flag)', not 1"
+    [ "$(entry_value "$entry" $flag)" = dword:00000001 ] ||
+      fail "$flag in the uninstall entry is '$(entry_value "$entry" $flag)', not 1"
   done
   local estimated kb
-  estimated="$(entry_value EstimatedSize)"
+  estimated="$(entry_value "$entry" EstimatedSize)"
   [[ "$estimated" =~ ^dword:[0-9a-f]{8}$ ]] || fail "EstimatedSize in the uninstall entry is '$estimated'"
   estimated=$((16#${estimated#dword:}))
-  kb=$(($(cat "$(unix_path "$prefix" "$install_dir")"/* | wc -c) / 1024))
+  kb=$(($(cat "$(unix_path "$run" "$prefix" "$install_dir")"/* | wc -c) / 1024))
   ((estimated >= kb - 1 && estimated <= kb + 1)) || fail "EstimatedSize is $estimated KB, the folder $kb KB"
 
-  export_key "$prefix" "${uninstall_key%\\*}" "$tmp/entries.reg" || fail "no uninstall entries at all"
+  export_key "$run" "$prefix" "${uninstall_key%\\*}" "$run/entries.reg" || fail "no uninstall entries at all"
   local entries
-  entries="$(grep -cxF "\"DisplayName\"=\"$name\"" "$tmp/entries.reg" || true)"
+  entries="$(grep -cxF "\"DisplayName\"=\"$name\"" "$run/entries.reg" || true)"
   [ "$entries" = 1 ] || fail "$entries uninstall entries are named $name"
   # None in the 32-bit view of 64-bit Windows, either.
-  ! wine_reg "$prefix" query "$uninstall_key_x86_on_x64" >/dev/null 2>&1 ||
+  ! wine_reg "$run" "$prefix" query "$uninstall_key_x86_on_x64" >/dev/null 2>&1 ||
     fail "there is an uninstall entry $uninstall_key_x86_on_x64 too"
-  echo "$install_dir: ${installed//$'\n'/ } (${expected_exe#"$tmp/"}); shortcut with icon; entry $name $expected_version, $estimated KB"
+  note "$install_dir: ${installed//$'\n'/ } (${expected_exe#"$run/"}); shortcut with icon; entry $name $expected_version, $estimated KB"
 }
 
 # The setup script $1 made again into $3 with the version $2 and no other
@@ -276,10 +371,12 @@ setup_of_version() {
   makensis -V2 -WX -INPUTCHARSET UTF8 "$output.nsi" || fail "makensis failed on $output.nsi"
 }
 
-# The released version's 64-bit setup: its script as released, filled in as
-# its build did, with this build's x64 program in place of its own.
+# The released version's 64-bit setup, made into $3: its script as
+# released, filled in as its build did with the publisher $2, with this
+# build's x64 program, unpacked into the run's folder $1, in place of its
+# own.
 released_setup() {
-  local output="$1" released="$tmp/released.nsi"
+  local run="$1" publisher="$2" output="$3" released="$1/released.nsi"
   git cat-file -e "$released_commit" 2>/dev/null || fail "no commit $released_commit of $released_version in this clone's history"
   # makensis reads paths from the script's folder.
   local build="$PWD/build-windows"
@@ -288,7 +385,7 @@ released_setup() {
       -e "s|@PROJECT_VERSION_MAJOR@.@PROJECT_VERSION_MINOR@.@PROJECT_VERSION_PATCH@|$released_version|g" \
       -e "s|@KARGOMER_NOTICES_FILE@|$notices|g" -e "s|@KARGOMER_PUBLISHER@|$publisher|g" \
       -e "s|@KARGOMER_SETUP@|$output|g" -e "s|@KARGOMER_ICO@|$build/app/kargomer.ico|g" \
-      -e "s|@KARGOMER_SETUP_LICENSE@|$build/windows/LICENSE.txt|g" -e "s|@KARGOMER_SETUP_EXE@|$tmp/zip-x64/$exe|g" \
+      -e "s|@KARGOMER_SETUP_LICENSE@|$build/windows/LICENSE.txt|g" -e "s|@KARGOMER_SETUP_EXE@|$run/zip-x64/$exe|g" \
       -e "s|@KARGOMER_SETUP_NOTICES@|$build/windows/$notices|g" >"$released"
   ! grep -n '@[A-Z_]*@' "$released" || fail "$released_version's setup script has more to fill in"
   grep -qx 'Target amd64-unicode' "$released" || fail "$released_version's setup script is not the 64-bit one"
@@ -296,31 +393,35 @@ released_setup() {
 }
 
 # The X window whose title and program, as xwininfo shows them, begin with
-# the text $1; nothing where there is none.
+# the text $1; nothing where there is none. Fails where the X server does
+# not answer, which must not pass for "no such window".
 window_of() {
-  xwininfo -root -children | awk -v start="$1" 'index($0, start) && !found {print $1; found = 1}'
+  local windows
+  windows="$(xwininfo -root -children)" || fail "xwininfo could not list the windows"
+  awk -v start="$1" 'index($0, start) && !found {print $1; found = 1}' <<<"$windows"
 }
 # The program's window, as xwininfo shows it.
 readonly program_window="\"$name\": (\"$exe\" \"$exe\")"
 
-# Waits for the program's window in the prefix $1, then closes it with
-# Alt+F4 as a user would.
+# Waits for the program's window in the prefix $2 of the run's folder $1,
+# then closes it with Alt+F4 as a user would.
 close_program() {
-  local prefix="$1" window=
+  local run="$1" prefix="$2" window=
   for _ in $(seq $((window_timeout_s * 5))); do
-    window="$(window_of "$program_window")"
+    window="$(window_of "$program_window")" || true
     [ -n "$window" ] && break
     sleep 0.2
   done
   [ -n "$window" ] || fail "no window titled $name appeared within $window_timeout_s s"
-  local program_pid
+  local program_pid folder
   program_pid="$(xdotool getwindowpid "$window")"
+  folder="$(prefix_folder "$run" "$prefix")"
   # Only a program of this check's prefix is this check's to end.
-  grep -qxF "WINEPREFIX=$(prefix_folder "$prefix")" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
+  grep -qxF "WINEPREFIX=$folder" <<<"$(tr '\0' '\n' <"/proc/$program_pid/environ")" ||
     fail "the window $window is not of a program in this check's Wine prefix"
-  xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1: /p'
+  note "$(xwininfo -id "$window" | sed -n 's/^xwininfo: //p; s/^ *\(Width\|Height\): /  \1: /p')"
   if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
-    import -window root "$KARGOMER_WINDOWS_SCREENSHOT.$(basename "$(prefix_folder "$prefix")").png"
+    import -window root "$KARGOMER_WINDOWS_SCREENSHOT.$(basename "$folder").png"
   fi
   sleep 1
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its own"
@@ -335,32 +436,45 @@ close_program() {
   fi
 }
 
-# Starts the program from its shortcut in the prefix $1 as Explorer would,
-# finds its window, and closes it.
+# Starts the program from its shortcut in the prefix $2 of the run's folder
+# $1 as Explorer would, finds its window, and closes it.
 start_from_shortcut() {
-  local prefix="$1"
+  local run="$1" prefix="$2"
   # start need not wait for the program: the program is found by its window.
-  wine_run "$prefix" start /unix "$(unix_path "$prefix" "$shortcut")" || fail "start could not open the shortcut"
-  close_program "$prefix"
-  echo "started from the shortcut, closed with Alt+F4"
+  wine_run "$run" "$prefix" start /unix "$(unix_path "$run" "$prefix" "$shortcut")" || fail "start could not open the shortcut"
+  close_program "$run" "$prefix"
 }
 
-# A silent setup, just ended, has started nothing: no window of the
-# program shows within a second.
-started_nothing() {
+# Runs the setup $3 silently in the prefix $2 of the run's folder $1, where
+# it must install the version $4 with the program $5 and the publisher $6.
+# A silent setup starts nothing: no window of the program shows within a
+# second of its end.
+install_silently() {
+  local run="$1" prefix="$2" setup="$3" expected_version="$4" program="$5" publisher="$6"
+  wine_run "$run" "$prefix" "$setup" /S || fail "$setup /S ended with status $?"
+  check_installed "$run" "$prefix" "$expected_version" "$program" "$publisher"
   sleep 1
-  [ -z "$(window_of "$program_window")" ] || fail "the silent setup started the program"
+  local shown
+  shown="$(window_of "$program_window")"
+  [ -z "$shown" ] || fail "the silent setup started the program"
 }
 
-# Runs the setup in the prefix $1 as a user would, pressing Enter on each
-# of its pages: the licence, the folder, and, once the program is
-# installed, the finish page, whose ticked «Запустить Каргомер» starts it.
+# Runs the setup $3 in the prefix $2 of the run's folder $1 as a user
+# would, pressing Enter on each of its pages: the licence, the folder, and,
+# once the program is installed, the finish page, whose ticked «Запустить
+# Каргомер» starts it. Leaves the prefix as it was before in the snapshot
+# $4.
 install_through_the_pages() {
-  local prefix="$1" window=
-  wine_run "$prefix" "$setup" &
+  local run="$1" prefix="$2" setup="$3" before="$4" window=
+  snapshot "$run" "$prefix" "$before"
+  wine_run "$run" "$prefix" "$setup" &
   local setup_pid=$!
+  # A setup left waiting on a page when this check fails is ended with the
+  # prefix's programs.
+  # shellcheck disable=SC2064 # the prefix is known now
+  trap "end_wine '$(prefix_folder "$run" "$prefix")'" EXIT
   for _ in $(seq $((setup_timeout_s * 5))); do
-    window="$(window_of "\"$setup_title")"
+    window="$(window_of "\"$setup_title")" || true
     [ -n "$window" ] && break
     sleep 0.2
   done
@@ -372,8 +486,8 @@ install_through_the_pages() {
   done
   local installed=false
   for _ in $(seq $((setup_timeout_s * 5))); do
-    if [ -f "$(unix_path "$prefix" "$install_dir\\$uninstaller")" ] &&
-      export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" && [ -n "$(entry_value EstimatedSize)" ]; then
+    if [ -f "$(unix_path "$run" "$prefix" "$install_dir\\$uninstaller")" ] &&
+      export_key "$run" "$prefix" "$uninstall_key" "$run/entry.reg" && [ -n "$(entry_value "$run/entry.reg" EstimatedSize)" ]; then
       installed=true
       break
     fi
@@ -385,162 +499,179 @@ install_through_the_pages() {
   if [ -n "${KARGOMER_WINDOWS_SCREENSHOT:-}" ]; then
     import -window "$window" "$KARGOMER_WINDOWS_SCREENSHOT.finish-page.png"
   fi
-  [ -z "$(window_of "$program_window")" ] || fail "the program started before the finish page"
+  local shown
+  shown="$(window_of "$program_window")"
+  [ -z "$shown" ] || fail "the program started before the finish page"
   timeout 10 xdotool windowfocus --sync "$window" key Return || fail "xdotool could not press Enter on the finish page"
-  close_program "$prefix"
+  close_program "$run" "$prefix"
   wait "$setup_pid" || fail "the setup through its pages ended with status $?"
-  echo "licence, folder, finish page: the program started from there, closed with Alt+F4"
+  trap - EXIT
 }
 
-# Uninstalls from the prefix $1 silently, as the entry's
-# QuietUninstallString says, and finds nothing left against the snapshot $2.
+# Uninstalls from the prefix $2 of the run's folder $1 silently, as the
+# entry's QuietUninstallString says, and finds nothing left against the
+# snapshot $3.
 uninstall_to() {
-  local prefix="$1" before="$2"
-  export_key "$prefix" "$uninstall_key" "$tmp/entry.reg" || fail "no uninstall entry $uninstall_key"
+  local run="$1" prefix="$2" before="$3" entry="$1/entry.reg"
+  export_key "$run" "$prefix" "$uninstall_key" "$entry" || fail "no uninstall entry $uninstall_key"
   local quiet
-  quiet="$(entry_text QuietUninstallString)"
+  quiet="$(entry_text "$entry" QuietUninstallString)"
   [[ "$quiet" =~ ^\"(.*)\"\ /S$ ]] || fail "QuietUninstallString is '$quiet'"
-  wine_run "$prefix" "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
+  wine_run "$run" "$prefix" "${BASH_REMATCH[1]}" /S || fail "$quiet ended with status $?"
   # It returns at once, and its copy in Temp does the work.
-  local gone=false
+  local gone=false folder link
+  folder="$(unix_path "$run" "$prefix" "$install_dir")"
+  link="$(unix_path "$run" "$prefix" "$shortcut")"
   for _ in $(seq $((uninstall_timeout_s * 5))); do
-    if [ ! -e "$(unix_path "$prefix" "$install_dir")" ] && [ ! -e "$(unix_path "$prefix" "$shortcut")" ] &&
-      ! export_key "$prefix" "$uninstall_key" "$tmp/entry.reg"; then
+    if [ ! -e "$folder" ] && [ ! -e "$link" ] && ! export_key "$run" "$prefix" "$uninstall_key" "$entry"; then
       gone=true
       break
     fi
     sleep 0.2
   done
-  [ ! -e "$(unix_path "$prefix" "$install_dir")" ] ||
-    fail "$install_dir is left: $(ls -A "$(unix_path "$prefix" "$install_dir")")"
-  [ ! -e "$(unix_path "$prefix" "$shortcut")" ] || fail "the shortcut is left"
+  [ ! -e "$folder" ] || fail "$install_dir is left: $(ls -A "$folder")"
+  [ ! -e "$link" ] || fail "the shortcut is left"
   [ "$gone" = true ] || fail "the uninstall entry is left"
-  echo "folder, shortcut and entry are gone"
 
-  echo "-- the prefix after the uninstaller, against before the setup"
-  snapshot "$prefix" "$tmp/after"
+  # The prefix after the uninstaller, against before the setup.
+  snapshot "$run" "$prefix" "$run/after"
   local part
   for part in files hklm hkcu; do
-    diff -u "$before.$part" "$tmp/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
+    diff -u "$before.$part" "$run/after.$part" || fail "the uninstaller leaves the prefix's $part changed"
   done
-  echo "the same files and registry keys as before"
 }
 
-# The round trip in the prefix $1: the setup over an installed older one
-# (made by the function $3 as the version $4), over itself, the program
-# started, and uninstalled. The prefix's own program is $2. The function
-# $5, if given, runs first in the prefix, and must leave nothing either.
-round_trip() {
-  local prefix="$1" program="$2" make_older="$3" older="$4" first="${5:-}"
-  echo "-- the prefix before the setup: $(wine_run "$prefix" cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
-  snapshot "$prefix" "$tmp/before"
-  echo "$(wc -l <"$tmp/before.files") files, $(grep -c '^\[' "$tmp/before.hklm") + $(grep -c '^\[' "$tmp/before.hkcu") registry keys"
-  [ -z "$first" ] || "$first" "$prefix"
-
-  echo "-- the setup of $older, installed silently"
-  "$make_older" "$tmp/setup-$older.exe"
-  wine_run "$prefix" "$tmp/setup-$older.exe" /S || fail "the setup of $older /S ended with status $?"
-  check_installed "$prefix" "$older" "$program"
-
-  echo "-- $setup /S over it"
-  wine_run "$prefix" "$setup" /S || fail "$setup /S over $older ended with status $?"
-  check_installed "$prefix" "$version" "$program"
-  started_nothing
-
-  echo "-- $setup /S again, over itself"
-  wine_run "$prefix" "$setup" /S || fail "$setup /S over itself ended with status $?"
-  check_installed "$prefix" "$version" "$program"
-
-  echo "-- the program from its shortcut: its window"
-  start_from_shortcut "$prefix"
-
-  echo "-- the uninstaller, silently"
-  uninstall_to "$prefix" "$tmp/before"
+# Describes the prefix $2 of the run's folder $1 before the setup, and
+# keeps what is there in the snapshot $3.
+prefix_before() {
+  local run="$1" prefix="$2" before="$3"
+  note "$(wine_run "$run" "$prefix" cmd /c ver | tr -d '\r' | grep .), as Wine plays it"
+  snapshot "$run" "$prefix" "$before"
+  note "$(wc -l <"$before.files") files, $(grep -c '^\[' "$before.hklm") + $(grep -c '^\[' "$before.hkcu") registry keys"
 }
 
-older_setup() { setup_of_version build-windows/windows/kargomer.nsi "$older_version" "$1"; }
-
-# Windows older than 7 (Vista, as the prefix $1 plays it) is refused, with
-# nothing installed.
+# Windows older than 7 (Vista, as the prefix $2 of the run's folder $1
+# plays it) is refused by the setup $3, with nothing installed.
 refused_on_vista() {
-  local prefix="$1"
-  echo "-- on Windows Vista, the setup refuses"
-  wine_run "$prefix" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
+  local run="$1" prefix="$2" setup="$3"
+  wine_run "$run" "$prefix" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
   local status=0
-  wine_run "$prefix" "$setup" /S || status=$?
-  wine_run "$prefix" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+  wine_run "$run" "$prefix" "$setup" /S || status=$?
+  wine_run "$run" "$prefix" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
   # Wine passes on the status's low byte.
   [ "$status" = $((old_windows_status % 256)) ] ||
     fail "$setup /S on Windows Vista ended with status $status, not $old_windows_status (modulo 256)"
-  [ ! -e "$(unix_path "$prefix" "$install_dir")" ] || fail "$setup /S on Windows Vista made $install_dir"
-  echo "ended with status $old_windows_status (modulo 256: $status) and installed nothing"
+  [ ! -e "$(unix_path "$run" "$prefix" "$install_dir")" ] || fail "$setup /S on Windows Vista made $install_dir"
+  note "ended with status $old_windows_status (modulo 256: $status) and installed nothing"
+}
+
+# The round trip's checks in the prefix $3 of the run's folder $2, reported
+# in the tally $1, each needing the one before, with the gate $4 (see
+# run_check): the setup $5 of the version $6, whose entry names the
+# publisher $7, silently over the setup $8 of the version $9 (made already)
+# and over itself; the program, the prefix's own $10, started from its
+# shortcut; the uninstaller, which must leave the prefix as it was in the
+# snapshot $11.
+round_trip() {
+  local tally="$1" run="$2" prefix="$3" gate="$4" setup="$5" version="$6" publisher="$7"
+  local older_setup="$8" older="$9" program="${10}" before="${11}"
+  run_check "$tally" "$gate" "$prefix: the setup of $older, installed silently" \
+    install_silently "$run" "$prefix" "$older_setup" "$older" "$program" "$publisher"
+  run_check "$tally" "$gate" "$prefix: the setup /S over $older, starting nothing" \
+    install_silently "$run" "$prefix" "$setup" "$version" "$program" "$publisher"
+  run_check "$tally" "$gate" "$prefix: the setup /S again, over itself, starting nothing" \
+    install_silently "$run" "$prefix" "$setup" "$version" "$program" "$publisher"
+  run_check "$tally" "$gate" "$prefix: the program from its shortcut, its window closed with Alt+F4" \
+    start_from_shortcut "$run" "$prefix"
+  run_check "$tally" "$gate" "$prefix: the uninstaller, silently, leaving the prefix as it was" \
+    uninstall_to "$run" "$prefix" "$before"
 }
 
 main() {
   ensure_windows_packages
-
-  # The run's own folder: the Wine prefixes, the unpacked zips, the setups
-  # and the registry's exports.
-  tmp="$(mktemp -d)"
-  readonly tmp
-  trap 'cleanup "$tmp" "${xvfb_pid:-}"' EXIT
-
-  # The emulator (scripts/wine-run.sh) makes its prefixes from this name.
-  export KARGOMER_WINEPREFIX="$tmp/wine"
   export WINEDEBUG=-all
   # Wine names files in the Unix locale's character set: the shortcut's
   # Cyrillic name needs UTF-8, and C.UTF-8 is there on every Debian.
   export LC_ALL=C.UTF-8
-  readonly wine_log="$tmp/wine.log"
 
-  echo "== Xvfb, one display for the whole run"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  readonly xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-  done
-  [ -s "$tmp/display" ] || fail "Xvfb named no display"
-  DISPLAY=":$(cat "$tmp/display")"
+  # The run's own folder: the tally, the Wine prefixes, the unpacked zips,
+  # the setups and the registry's exports.
+  local run
+  run="$(mktemp -d)"
+  # shellcheck disable=SC2064 # the folder is known now, the X server later
+  trap "cleanup '$run' ''" EXIT
+  local tally="$run/tally"
+  begin_checks "$tally"
+
+  # One display for the whole run, from an X server of this shell's own.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
+  local xvfb_pid=$!
+  # shellcheck disable=SC2064
+  trap "cleanup '$run' '$xvfb_pid'" EXIT
+  # Each gate below names the first failed check that the later ones
+  # need, or nothing (see run_check).
+  local display=
+  run_check "$tally" display "Xvfb: one display for the whole run" wait_for_display "$run" "$xvfb_pid"
+  DISPLAY=":$(cat "$run/display")"
   export DISPLAY
-  echo "DISPLAY=$DISPLAY"
 
-  local options=() preset
-  [ "${CI:-}" = true ] && options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  # Each build's suites need the build and the display; the packages need
+  # both builds.
+  local preset built suites packaged=
   for preset in windows windows-x86; do
-    echo "== cmake --preset $preset && cmake --build --preset $preset"
-    cmake --preset "$preset" "${options[@]}" >/dev/null
-    cmake --build --preset "$preset"
-    echo "== ctest --preset $preset (under Wine)"
-    ctest --preset "$preset" || fail "the $preset suites fail under Wine"
+    built=
+    run_check "$tally" built "$preset: configured and built" build_preset "$preset"
+    # shellcheck disable=SC2034 # a gate, named to run_check
+    suites="${built:-$display}"
+    run_check "$tally" suites "$preset: its suites under Wine" run_suites "$run" "$preset"
+    packaged="${packaged:-$built}"
   done
+  run_check "$tally" packaged "./package.sh windows: the two zips and the setup" package_windows
 
-  echo "== ./package.sh windows"
-  ./package.sh windows
-  source_facts build-windows
-  readonly version="$KARGOMER_VERSION" baseline="$KARGOMER_WINDOWS_BASELINE" publisher="$KARGOMER_PUBLISHER"
-  readonly setup="kargomer-$version-setup.exe"
-  [ -f "$setup" ] || fail "package.sh windows made no $setup"
+  local version='' baseline='' publisher='' setup=''
+  if [ -z "$packaged" ]; then
+    source_facts build-windows
+    version="$KARGOMER_VERSION" baseline="$KARGOMER_WINDOWS_BASELINE" publisher="$KARGOMER_PUBLISHER"
+    setup="kargomer-$version-setup.exe"
+  fi
+  # shellcheck disable=SC2034 # a gate, named to run_check
+  local setup_gate="$packaged" zip_x64="$packaged" zip_x86="$packaged"
+  run_check "$tally" setup_gate "the setup: a 32-bit program, for every Windows" check_setup "$setup"
+  zip_checks "$tally" "$run" x64 "$version" "$setup" "$baseline" zip_x64
+  zip_checks "$tally" "$run" x86 "$version" "$setup" "$baseline" zip_x86
 
-  check_zip x64 x86_64-w64-mingw32 pei-x86-64 amd64
-  check_zip x86 i686-w64-mingw32 pei-i386 x86
-  # It must run on 32-bit Windows too.
-  [[ "$(x86_64-w64-mingw32-objdump -f "$setup")" == *'file format pei-i386'* ]] || fail "$setup is not a 32-bit program"
+  # 64-bit Windows: the x64 program, over the released version; then the
+  # setup through its pages. A prefix with a failed check is ended before
+  # the next, so that none of its windows is left to be taken for the next
+  # one's.
+  local win64="${display:-$zip_x64}" program="$run/zip-x64/$exe"
+  local released="$run/setup-$released_version.exe"
+  run_check "$tally" win64 "win64: the setup of $released_version, made from its release's script" \
+    released_setup "$run" "$publisher" "$released"
+  run_check "$tally" win64 "win64: the prefix before the setup" prefix_before "$run" win64 "$run/before"
+  round_trip "$tally" "$run" win64 win64 "$setup" "$version" "$publisher" "$released" "$released_version" "$program" \
+    "$run/before"
+  run_check "$tally" win64 "win64: the setup through its pages; its finish page starts the program" \
+    install_through_the_pages "$run" win64 "$setup" "$run/before"
+  run_check "$tally" win64 "win64: what the setup through its pages installed" \
+    check_installed "$run" win64 "$version" "$program" "$publisher"
+  run_check "$tally" win64 "win64: the uninstaller, silently, leaving the prefix as it was before the pages" \
+    uninstall_to "$run" win64 "$run/before"
+  [ -z "$win64" ] || end_wine "$(prefix_folder "$run" win64)"
 
-  echo "== 64-bit Windows: the x64 program, over the released $released_version"
-  round_trip win64 "$tmp/zip-x64/$exe" released_setup "$released_version"
-  echo "-- the setup through its pages, as a user runs it"
-  snapshot win64 "$tmp/before"
-  install_through_the_pages win64
-  check_installed win64 "$version" "$tmp/zip-x64/$exe"
-  echo "-- the uninstaller, silently"
-  uninstall_to win64 "$tmp/before"
+  # 32-bit Windows: the x86 program, over an older version, after the setup
+  # has refused Windows Vista.
+  local win32="${display:-$zip_x86}" older="$run/setup-$older_version.exe"
+  run_check "$tally" win32 "win32: the setup of $older_version, made from this one's script" \
+    setup_of_version build-windows/windows/kargomer.nsi "$older_version" "$older"
+  run_check "$tally" win32 "win32: the prefix before the setup" prefix_before "$run" win32 "$run/before"
+  run_check "$tally" win32 "win32: on Windows Vista, the setup refuses and installs nothing" \
+    refused_on_vista "$run" win32 "$setup"
+  round_trip "$tally" "$run" win32 win32 "$setup" "$version" "$publisher" "$older" "$older_version" \
+    "$run/zip-x86/$exe" "$run/before"
+  [ -z "$win32" ] || end_wine "$(prefix_folder "$run" win32)"
 
-  echo "== 32-bit Windows: the x86 program, over an older version"
-  round_trip win32 "$tmp/zip-x86/$exe" older_setup "$older_version" refused_on_vista
-
-  echo "check-windows: passed in ${SECONDS} s"
+  end_checks "$tally" windows
 }
 
 main "$@"

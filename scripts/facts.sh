@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the scripts that need the project's facts: the version, the
-# release date and time, the app id, the publisher, the home page and the
-# Windows baseline, as KARGOMER_VERSION and so on. CMake writes them into
-# each build tree (cmake/Facts.cmake), from CMakeLists.txt alone.
+# release date and time (KARGOMER_RELEASE_EPOCH: the two in seconds since
+# 1970), the app id, the publisher, the home page and the Windows baseline,
+# as KARGOMER_VERSION and so on. CMake writes them into each build tree
+# (cmake/Facts.cmake), from CMakeLists.txt alone.
 
 # Reads the facts of the configured build tree $1.
 source_facts() {

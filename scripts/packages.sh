@@ -10,7 +10,7 @@ KARGOMER_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
   pkg-config libxcb1-dev  # the start-up benchmark's window timer
-  fonts-liberation2  # the window's stand-in font, see ui/fonts.h
+  fonts-liberation2  # the window's stand-in font, see ui/qt/fonts.h
   librsvg2-bin  # renders the icon's PNGs from its SVG, see data/
 )
 
@@ -106,12 +106,18 @@ ensure_npm() {
 # debootstrap and clones the project into it with git.
 KARGOMER_DEBIAN13_CHECK_PACKAGES=(debootstrap git)
 
+# What scripts/check-reproducible.sh needs beyond the builds: git to list
+# the sources it copies, the Russian locale's sources and a time zone for
+# the second build, and diffoscope with what it reads these files by (the
+# Debian package's fields, zips, hex dumps; binutils comes with g++).
+KARGOMER_REPRODUCIBLE_CHECK_PACKAGES=(git locales tzdata diffoscope-minimal python3-debian unzip xxd)
+
 # Installs, one apt run at a time, what the package checks need, so that
 # they may then run side by side (.ci/run).
 ensure_package_check_packages() {
   ensure_windows_packages
   ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}" "${KARGOMER_WEB_BUILD_PACKAGES[@]}" \
-    "${KARGOMER_WEB_CHECK_PACKAGES[@]}"
+    "${KARGOMER_WEB_CHECK_PACKAGES[@]}" "${KARGOMER_REPRODUCIBLE_CHECK_PACKAGES[@]}"
   ensure_npm
 }
 

@@ -25,6 +25,8 @@ inline constexpr std::string_view kApplicationTitle = "каргомер";
 
 // Why the program ends at once, where the system cannot open its window.
 inline constexpr std::string_view kWindowCreationFailed = "Не удалось открыть окно программы.";
+// After it, in the Windows program: the system's error code follows, then a full stop.
+inline constexpr std::string_view kWindowsErrorCode = "Код ошибки Windows:";
 
 // The scope of the calculation, then two spaces and who made it.
 inline constexpr std::string_view kAboutMessage =

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-// The stand-ins against the standard calls, where the library has both: what
-// the WebAssembly build reads and writes is then what the native one does.
-#if KARGOMER_STD_DOUBLE_FROM_CHARS && KARGOMER_STD_DOUBLE_TO_CHARS
+// The stand-ins against the standard calls, in the native builds: what the
+// WebAssembly build reads and writes is then what the native one does.
+#if KARGOMER_STD_DOUBLE_CHARCONV
 
 namespace kargomer::charconv {
 namespace {

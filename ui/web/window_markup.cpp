@@ -35,8 +35,9 @@ constexpr int kDropButtonPixels = 7;
 constexpr int kArrowWidthPixels = 5;
 constexpr int kArrowHeightPixels = 3;
 
-// Screens up to this many CSS pixels wide, phones, get the window scaled up
-// to their width; wider ones show it at 100%.
+// Desktop windows up to this many CSS pixels wide get the window scaled to
+// their width; wider ones show it at 100%. A touch screen fits it its own
+// way, whatever its width.
 constexpr int kNarrowScreenPixels = 480;
 
 // On a touch screen the window grows until it fills the screen's width or

@@ -87,10 +87,13 @@ KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bi
 # What scripts/check-web.sh needs to drive the web edition in three
 # browsers: Chromium and Firefox through puppeteer-core from npm (node 18 or
 # newer brings npm; Debian's nodejs has it in a package of its own, see
-# ensure_npm), WebKitGTK through its WebDriver and Selenium under Xvfb, and
-# localedef's sources for the Russian locale that WebKit reads from LANG.
+# ensure_npm), WebKitGTK through its WebDriver and Selenium under Xvfb,
+# localedef's sources for the Russian locale that WebKit reads from LANG,
+# and the two faces of Linux that the page stands in for its designed one,
+# so that the checks try both metal names in each.
 KARGOMER_WEB_CHECK_PACKAGES=(
   chromium firefox-esr webkit2gtk-driver python3-selenium xvfb locales nodejs unzip
+  fonts-liberation2 fonts-dejavu-core
 )
 
 # NodeSource's nodejs carries npm; Debian's does not, and Debian's npm

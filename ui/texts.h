@@ -10,6 +10,16 @@ namespace kargomer::ui {
 inline constexpr std::string_view kWindowTitle = "Каргомер";
 inline constexpr std::string_view kAboutDescription = "О программе";
 
+// What a search engine shows of the web page beneath its title.
+inline constexpr std::string_view kPageDescription =
+    "Каргомер считает, сколько стальных труб без упаковки войдет в полувагон и сколько тонн они весят.";
+
+// How the web page tells a screen reader the results of a calculation: each
+// result box's caption, kSpokenCaptionEnd, its text, then kSpokenResultEnd,
+// the two one after another with a space between.
+inline constexpr std::string_view kSpokenCaptionEnd = ": ";
+inline constexpr std::string_view kSpokenResultEnd = ".";
+
 // The title of every message box.
 inline constexpr std::string_view kApplicationTitle = "каргомер";
 

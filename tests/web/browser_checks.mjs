@@ -15,18 +15,25 @@ import puppeteer from 'puppeteer-core';
 
 const here = new URL('.', import.meta.url);
 const judgeSource = readFileSync(new URL('judge.js', here), 'utf8');
+// The libraries a check may have the page run, by name.
+const libraries = { 'axe-core': new URL('node_modules/axe-core/axe.min.js', here) };
 const { checks } = JSON.parse(readFileSync(new URL('checks.json', here), 'utf8'));
 const pollMs = 50;
 const serverMs = 5000;
 const viewport = { width: 800, height: 600 };
 
-// What each session sets up in each browser: the locale, or WebAssembly off.
+// What each session sets up in each browser: the locale, WebAssembly off,
+// a touch screen's coarse pointer, the dark scheme or forced colours.
 const sessions = {
   chromium: {
     ru: { locale: 'ru-RU' },
     en: { locale: 'en-US' },
     // Without its JIT, as in a browser's locked-down modes, V8 has no WebAssembly.
     nowasm: { locale: 'ru-RU', args: ['--js-flags=--jitless'] },
+    // Chromium makes the pointer coarse with the touch of each page's screen.
+    touch: { locale: 'ru-RU' },
+    dark: { locale: 'ru-RU', media: [{ name: 'prefers-color-scheme', value: 'dark' }] },
+    forced: { locale: 'ru-RU', media: [{ name: 'forced-colors', value: 'active' }] },
   },
   // Debian's Firefox has only its English locale, which intl.locale.requested
   // cannot change; the regional format follows LANG where this pref says so.
@@ -37,6 +44,13 @@ const sessions = {
       env: { LANG: 'ru_RU.UTF-8' },
       prefs: { 'intl.regional_prefs.use_os_locales': true, 'javascript.options.wasm': false },
     },
+    // The primary pointer's capabilities: 1 is coarse, without hover.
+    touch: { env: { LANG: 'ru_RU.UTF-8' }, prefs: { 'intl.regional_prefs.use_os_locales': true, 'ui.primaryPointerCapabilities': 1 } },
+    dark: {
+      env: { LANG: 'ru_RU.UTF-8' },
+      prefs: { 'intl.regional_prefs.use_os_locales': true, 'layout.css.prefers-color-scheme.content-override': 0 },
+    },
+    forced: { env: { LANG: 'ru_RU.UTF-8' }, prefs: { 'intl.regional_prefs.use_os_locales': true, 'browser.display.document_color_use': 2 } },
   },
 };
 
@@ -78,22 +92,23 @@ async function launch(browserName, session, locales) {
       env: { ...process.env, ...setup.env, LOCPATH: locales },
     });
   }
-  return { browser, profile, locale: setup.locale };
+  return { browser, profile, setup };
 }
 
 // One browser session: its page, the requests its pages made, and the acts.
 class Driver {
-  constructor(browser, locale, context) {
+  constructor(browser, setup, context) {
     this.browser = browser;
-    this.locale = locale;
+    this.setup = setup;
     this.context = context;
     this.requests = [];
     this.page = null;
     this.offline = false;
   }
 
-  async screen(page, width, touch) {
-    const wanted = { ...viewport, width: width || viewport.width, hasTouch: !!touch };
+  async screen(page, { width, height, touch }) {
+    this.touch = !!touch;
+    const wanted = { width: width || viewport.width, height: height || viewport.height, hasTouch: this.touch };
     try {
       await page.setViewport(wanted);
     } catch (error) {
@@ -107,16 +122,18 @@ class Driver {
     }
   }
 
-  async open({ open, width, touch }) {
+  async open({ open, width, height, touch }) {
     if (this.page) await this.page.close();
     this.page = await this.browser.newPage();
     this.page.on('request', (request) => this.requests.push(request.url()));
     // Chromium takes its locale from neither --lang nor, headless, LANG.
-    if (this.locale) {
+    const { locale, media } = this.setup;
+    if (locale || media) {
       const session = await this.page.createCDPSession();
-      await session.send('Emulation.setLocaleOverride', { locale: this.locale });
+      if (locale) await session.send('Emulation.setLocaleOverride', { locale });
+      if (media) await session.send('Emulation.setEmulatedMedia', { features: media });
     }
-    if (width || touch) await this.screen(this.page, width, touch);
+    if (width || height || touch) await this.screen(this.page, { width, height, touch });
     await this.page.goto(open === 'file' ? this.context.fileUrl : this.context.siteUrl, { waitUntil: 'load' });
   }
 
@@ -141,6 +158,8 @@ class Driver {
     const { page } = this;
     const acts = {
       open: () => this.open(act),
+      screen: (size) => this.screen(page, { ...size, touch: this.touch }),
+      load: (name) => page.evaluate(readFileSync(libraries[name], 'utf8')),
       click: (selector) => page.click(selector),
       clickAt: ({ x, y }) => page.mouse.click(x, y),
       tapAt: ({ x, y }) => page.touchscreen.tap(x, y),
@@ -208,9 +227,9 @@ async function main([browserName, siteUrl, singleFile, layoutPath, serverPid, lo
     serverPid: Number(serverPid),
   };
   let failed = 0;
-  for (const session of ['ru', 'en', 'nowasm']) {
-    const { browser, profile, locale } = await launch(browserName, session, locales);
-    const driver = new Driver(browser, locale, context);
+  for (const session of ['ru', 'en', 'nowasm', 'touch', 'dark', 'forced']) {
+    const { browser, profile, setup } = await launch(browserName, session, locales);
+    const driver = new Driver(browser, setup, context);
     try {
       for (const check of checks.filter((each) => (each.session || 'ru') === session)) {
         const started = Date.now();

@@ -11,8 +11,13 @@
 //   {skip: reason}       this engine cannot do what the check needs.
 // So what a check compares, its thresholds and what it waits for are all
 // here; the runners only act, each in its engine's way. The acts:
-//   {open: 'site'|'file', width, touch}  a new page there, the viewport
-//                                   width CSS px wide, touch input emulated;
+//   {open: 'site'|'file', width, height, touch}  a new page there, its
+//                                   viewport so many CSS px, touch input
+//                                   emulated;
+//   {screen: {width, height}}       the same page's viewport resized, as a
+//                                   device turned;
+//   {load: 'axe-core'}              the engine runs that test library's
+//                                   script in the page;
 //   {click: SELECTOR}, {clickAt: {x, y}}, {tapAt: {x, y}}  by the pointer, or
 //                                   a touch, at the viewport's CSS pixels;
 //   {key: NAME}, {selectAll: true}, {type: TEXT}  the keyboard, in the focus;
@@ -24,7 +29,8 @@
 //                                   null where the tree does not call it name;
 //   {requests: true}                answers every address the engine saw
 //                                   requested in this session.
-// Nothing here changes the page but a listener that notes how a tap arrives.
+// Nothing here changes the page but a listener that notes how a tap arrives
+// and what the audit library leaves.
 
 // eslint-disable-next-line no-unused-vars
 function judge(step, memo, context) {
@@ -74,6 +80,8 @@ function judge(step, memo, context) {
     }
     const tip = byId('tip');
     const tipShown = !!tip && !tip.hidden && tip.getClientRects().length > 0 && getComputedStyle(tip).visibility !== 'hidden';
+    // What a screen reader is told politely, as it stands.
+    const polite = [...document.querySelectorAll('[role=status], [aria-live=polite]')];
     return {
       values,
       focus: focused && focused !== document.body ? focused.id : null,
@@ -83,6 +91,7 @@ function judge(step, memo, context) {
       messages,
       tips,
       tip: tipShown ? tip.textContent : null,
+      spoken: polite.map((region) => region.textContent).join(' '),
     };
   };
 
@@ -102,7 +111,7 @@ function judge(step, memo, context) {
     if (!near(origin.width, table.width) || !near(origin.height, table.height)) {
       faults.push(`window ${origin.width}x${origin.height}, table ${table.width}x${table.height}`);
     }
-    const kindTag = { Label: 'LABEL', HeadingLabel: 'LABEL', TextBox: 'INPUT', ComboBox: 'INPUT', Button: 'BUTTON' };
+    const kindTag = { Label: 'LABEL', HeadingLabel: 'H2', TextBox: 'INPUT', ComboBox: 'INPUT', Button: 'BUTTON' };
     for (const row of table.controls) {
       const element = byId(row.name);
       if (!element || !form.contains(element)) {
@@ -118,7 +127,9 @@ function judge(step, memo, context) {
       const text = 'value' in element && element.tagName !== 'BUTTON' ? element.value : element.textContent.trim();
       if (text !== row.text) faults.push(`${row.name}: text ${JSON.stringify(text)}, table ${JSON.stringify(row.text)}`);
       if (element.tagName !== kindTag[row.kind]) faults.push(`${row.name}: <${element.tagName.toLowerCase()}>`);
-      if (row.kind === 'TextBox' && element.inputMode !== 'decimal') faults.push(`${row.name}: inputmode ${element.inputMode}`);
+      // Entries bring up the decimal keypad, results no keyboard at all.
+      const inputMode = table.results.includes(row.name) ? 'none' : 'decimal';
+      if (row.kind === 'TextBox' && element.inputMode !== inputMode) faults.push(`${row.name}: inputmode ${element.inputMode}`);
       if (row.kind === 'ComboBox' && element.scrollWidth > element.clientWidth) {
         faults.push(`${row.name}: ${JSON.stringify(element.value)} cut (${element.scrollWidth} > ${element.clientWidth})`);
       }
@@ -178,8 +189,8 @@ function judge(step, memo, context) {
   const verdict = (faults) => () => ({ faults: faults() });
   const acts = (list) => () => ({ acts: list });
 
-  const open = ({ open: where, width, touch, ready: waitsReady = true }) => [
-    acts([{ open: where, width, touch }]),
+  const open = ({ open: where, width, height, touch, ready: waitsReady = true }) => [
+    acts([{ open: where, width, height, touch }]),
     ...(waitsReady
       ? [
           until(Boolean, 'the page never became ready', ready),
@@ -278,6 +289,323 @@ function judge(step, memo, context) {
       ];
     });
 
+  // Colours as the engine paints them, [r, g, b, a] in 0..1, whatever the
+  // syntax its computed style gives.
+  const paint = (() => {
+    const context = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+    return (colour) => {
+      context.clearRect(0, 0, 1, 1);
+      context.fillStyle = '#000';
+      context.fillStyle = colour;
+      context.fillRect(0, 0, 1, 1);
+      const [r, g, b, a] = context.getImageData(0, 0, 1, 1).data;
+      return [r / 255, g / 255, b / 255, a / 255];
+    };
+  })();
+  const systemColour = (name) => {
+    const probe = document.createElement('span');
+    probe.style.cssText = `color:${name};forced-color-adjust:none`;
+    document.body.append(probe);
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour;
+  };
+  const over = ([r, g, b, a], [R, G, B]) => [r * a + R * (1 - a), g * a + G * (1 - a), b * a + B * (1 - a), 1];
+  // What shows behind an element's content: its own background over its
+  // ancestors', over the page's canvas.
+  const backdrop = (element) => {
+    const layers = [];
+    for (let at = element; at; at = at.parentElement) {
+      const layer = paint(getComputedStyle(at).backgroundColor);
+      layers.push(layer);
+      if (layer[3] === 1) break;
+    }
+    return layers.reduceRight((below, layer) => over(layer, below), paint(systemColour('Canvas')));
+  };
+  // WCAG's relative luminance and contrast ratio.
+  const luminance = ([r, g, b]) =>
+    [r, g, b].map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4)).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const contrast = (a, b) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+
+  // WCAG AA in the scheme asked: the window light with dark text or the
+  // other way round; every text it shows 4.5:1 against what is behind it,
+  // every control's edge 3:1 against the window's face.
+  const colours = (scheme) => {
+    if (!matchMedia(`(prefers-color-scheme: ${scheme})`).matches) {
+      return { skip: `this engine shows no ${scheme} scheme here (prefers-color-scheme: ${scheme} does not match)` };
+    }
+    const faults = [];
+    const face = backdrop(form);
+    const text = paint(getComputedStyle(form).color);
+    const [faceLight, textLight] = [luminance(face), luminance(text)];
+    if (scheme === 'light' ? !(faceLight > 0.5 && textLight < 0.2) : !(faceLight < 0.2 && textLight > 0.5)) {
+      faults.push(`the window's face has luminance ${faceLight.toFixed(2)}, its text ${textLight.toFixed(2)}: not ${scheme}`);
+    }
+    const texts = [
+      ...table.controls.map((row) => byId(row.name)),
+      ...document.querySelectorAll('#form1 [role=option], dialog[open] .message-title, dialog[open] .message-text, dialog[open] button'),
+    ].filter((element) => element && shown(element) && (element.value || element.textContent.trim()));
+    for (const element of texts) {
+      const ratio = contrast(over(paint(getComputedStyle(element).color), backdrop(element)), backdrop(element));
+      if (ratio < 4.5) faults.push(`«${(element.value || element.textContent).trim()}» (${element.id || element.className}): text ${ratio.toFixed(3)}:1`);
+    }
+    const edged = [...form.querySelectorAll('input, button:not(.drop), [role=listbox]')].filter(shown);
+    for (const element of edged) {
+      const style = getComputedStyle(element);
+      const ratio = contrast(over(paint(style.borderTopColor), face), face);
+      if (parseFloat(style.borderTopWidth) === 0 || ratio < 3) faults.push(`${element.id}: edge ${ratio.toFixed(3)}:1 on the face`);
+    }
+    return { faults };
+  };
+
+  // Under forced colours, as a high-contrast theme sets them: each drop
+  // arrow drawn in its button's text colour, as an arrow, not a bar; an
+  // open list's selected entry in the system's highlight.
+  const forcedColours = () => {
+    if (!matchMedia('(forced-colors: active)').matches) {
+      return { skip: 'this engine forces no colours here (forced-colors: active does not match)' };
+    }
+    const faults = [];
+    const same = (a, b) => paint(a).every((value, i) => Math.abs(value - paint(b)[i]) < 0.01);
+    for (const row of table.controls.filter((control) => control.kind === 'ComboBox')) {
+      const button = byId(`${row.name}-button`);
+      const text = getComputedStyle(button).color;
+      const arrow = getComputedStyle(button, '::after');
+      const sides = ['Top', 'Right', 'Bottom', 'Left'].filter(
+        (side) => parseFloat(arrow[`border${side}Width`]) > 0 && paint(arrow[`border${side}Color`])[3] > 0,
+      );
+      const painted = [
+        ...(paint(arrow.backgroundColor)[3] > 0 ? [arrow.backgroundColor] : []),
+        ...sides.map((side) => arrow[`border${side}Color`]),
+      ];
+      if (!painted.length) faults.push(`${row.name}: no arrow`);
+      for (const colour of painted) if (!same(colour, text)) faults.push(`${row.name}: arrow in ${colour}, its text ${text}`);
+      if (sides.includes('Left') || sides.includes('Right')) faults.push(`${row.name}: the arrow's sides show, a bar`);
+    }
+    const selected = [...form.querySelectorAll('[role=option][aria-selected=true]')].filter(shown);
+    if (!selected.length) faults.push('no open list shows a selected entry');
+    for (const entry of selected) {
+      const style = getComputedStyle(entry);
+      if (!same(style.backgroundColor, systemColour('Highlight')) || !same(style.color, systemColour('HighlightText'))) {
+        faults.push(`«${entry.textContent}»: ${style.color} on ${style.backgroundColor}, not the highlight`);
+      }
+    }
+    return { faults };
+  };
+
+  // The targets a pointer has: every control that takes the focus, and each
+  // combo's drop-down button.
+  const targets = () => [
+    ...table.tabOrder.map(byId),
+    ...table.controls.filter((row) => row.kind === 'ComboBox').map((row) => byId(`${row.name}-button`)),
+  ];
+  // WCAG 2.5.8: a square of 24 CSS px around the target's centre is all
+  // its own, seen where the engine finds what a pointer there would hit.
+  const leastTarget = 24;
+  const targetFaults = () =>
+    targets().flatMap((element) => {
+      const { x, y } = center(element);
+      const half = leastTarget / 2 - 0.5;
+      const points = [-half, 0, half].flatMap((dx) => [-half, 0, half].map((dy) => [x + dx, y + dy]));
+      const missed = points.filter(([px, py]) => !element.contains(document.elementFromPoint(px, py)));
+      return missed.length ? [`${element.id}: ${missed.length} of its ${leastTarget} px square's points hit elsewhere`] : [];
+    });
+
+  // The window on a screen: in proportion, on the screen, nothing to scroll
+  // sideways. Without touch at the layout's own size; with touch scaled
+  // until it fills the screen's width or height, at least 2x where the
+  // screen allows that, every target large enough for a finger.
+  const fitsScreen = ({ touch }) => {
+    const coarse = matchMedia('(pointer: coarse)').matches;
+    if (touch && !coarse) return { skip: "this engine's emulated touch leaves the pointer fine (pointer: coarse does not match)" };
+    const faults = [];
+    if (!touch && coarse) faults.push('a coarse pointer where none was asked');
+    const box = form.getBoundingClientRect();
+    const screen = document.documentElement;
+    const [width, height] = [screen.clientWidth, screen.clientHeight];
+    const scale = box.width / table.width;
+    if (Math.abs(box.height / table.height - scale) > 0.01) faults.push(`scaled ${scale} across, ${box.height / table.height} down`);
+    if (screen.scrollWidth > width) faults.push(`${screen.scrollWidth} px scroll sideways in ${width}`);
+    if (box.left < -0.5 || box.right > width + 0.5 || box.top + scrollY < -0.5 || box.bottom + scrollY > height + 0.5) {
+      faults.push(`the window at ${[box.left, box.top + scrollY, box.right, box.bottom + scrollY].map((v) => v.toFixed(1))} leaves the ${width}x${height} screen`);
+    }
+    const fill = Math.min(width / table.width, height / table.height);
+    if (!touch && Math.abs(scale - 1) > 0.005) faults.push(`scaled ${scale.toFixed(3)}x, not the layout's own size`);
+    if (touch && (fill <= 2 ? Math.abs(scale - fill) > 0.01 : scale < 2 - 0.005 || scale > fill + 0.005)) {
+      faults.push(`scaled ${scale.toFixed(3)}x on a screen it would fill at ${fill.toFixed(3)}x`);
+    }
+    if (touch) faults.push(...targetFaults());
+    return { faults };
+  };
+
+  // After a tap on a result box: its tip is shown, wholly on the screen and
+  // clear of every other result box; no box took the focus that would bring
+  // up a keyboard.
+  const tipPlaced = (id) => {
+    const faults = [];
+    const tip = byId('tip');
+    if (!tip || !shown(tip) || tip.hidden) return { faults: ['no tip shows'] };
+    const place = tip.getBoundingClientRect();
+    const screen = document.documentElement;
+    // Within what an engine rounds its layout to.
+    const off = (low, high, end) => low < -0.1 || high > end + 0.1;
+    if (off(place.left, place.right, screen.clientWidth) || off(place.top, place.bottom, screen.clientHeight)) {
+      faults.push(`the tip at ${[place.left, place.top, place.right, place.bottom].map((v) => v.toFixed(1))} leaves the ${screen.clientWidth}x${screen.clientHeight} screen`);
+    }
+    for (const other of table.results.filter((name) => name !== id).map(byId)) {
+      const box = other.getBoundingClientRect();
+      if (place.left < box.right && place.right > box.left && place.top < box.bottom && place.bottom > box.top) {
+        faults.push(`the tip covers ${other.id}`);
+      }
+    }
+    const focused = document.activeElement;
+    if (focused?.matches('input, textarea, [contenteditable]') && focused.inputMode !== 'none' && !focused.readOnly) {
+      faults.push(`${focused.id} took the focus with inputmode ${focused.inputMode || 'unset'}`);
+    }
+    return { faults };
+  };
+
+  // A screen reader's order: the table's focus order, each caption just
+  // before its box, needing no tabindex; the program's name the one
+  // level-one heading, there for screen readers alone.
+  const documentOrder = () => {
+    const faults = [];
+    const placed = [...form.querySelectorAll('*')].map((element) => element.id);
+    const focusable = placed.filter((id) => table.tabOrder.includes(id));
+    if (!matches(focusable, table.tabOrder)) faults.push(`the document holds ${focusable.join(' ')}, the tab order ${table.tabOrder.join(' ')}`);
+    const named = placed.filter((id) => table.controls.some((row) => row.name === id));
+    for (const row of table.controls.filter((control) => control.caption)) {
+      if (named[named.indexOf(row.name) - 1] !== row.caption) faults.push(`${row.caption} is not just before ${row.name}`);
+    }
+    for (const element of document.querySelectorAll('[tabindex]')) {
+      if (element.tabIndex > 0) faults.push(`${element.id || element.localName}: tabindex ${element.tabIndex}`);
+    }
+    const first = [...document.querySelectorAll('h1, [role=heading][aria-level="1"]')];
+    if (first.length !== 1 || first[0].textContent.trim() !== table.windowTitle) {
+      faults.push(`level-one headings: ${JSON.stringify(first.map((heading) => heading.textContent.trim()))}`);
+    } else {
+      const { width, height } = first[0].getBoundingClientRect();
+      if (width * height > 1 && getComputedStyle(first[0]).clipPath === 'none') faults.push(`the level-one heading shows, ${width}x${height}`);
+    }
+    return { faults };
+  };
+
+  // While a message is open: it is set in the window's font; a press on the
+  // dimmed window beside it leaves the focus on OK; only OK shows a ring.
+  const dialog = (keep) => {
+    const open = () => document.querySelector('dialog.message[open]');
+    const okFocused = () => document.activeElement === open()?.querySelector('button');
+    return [
+      until(Boolean, 'no open message', open),
+      until(okFocused, 'the focus never came to OK', () => document.activeElement?.outerHTML ?? null),
+      () => {
+        const box = open().getBoundingClientRect();
+        keep.faults = [];
+        for (const property of ['fontFamily', 'fontSize']) {
+          const [own, window] = [getComputedStyle(open().querySelector('.message-text'))[property], getComputedStyle(form)[property]];
+          if (own !== window) keep.faults.push(`the message's ${property} ${own}, the window's ${window}`);
+        }
+        // A corner of the screen the message does not cover.
+        const beside = box.left > 4 ? { x: 2, y: 2 } : { x: document.documentElement.clientWidth - 2, y: document.documentElement.clientHeight - 2 };
+        return { acts: [{ clickAt: beside }] };
+      },
+      verdict(() => {
+        const faults = [...keep.faults];
+        if (!okFocused()) faults.push(`a press beside the message moved the focus to ${document.activeElement?.localName}`);
+        const rings = [open(), ...open().querySelectorAll('*')].filter((element) => {
+          const style = getComputedStyle(element);
+          return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
+        });
+        if (rings.length !== 1 || !okFocused() || rings[0] !== document.activeElement) {
+          faults.push(`rings on ${rings.map((element) => element.className || element.localName).join(', ') || 'nothing'}`);
+        }
+        // Nor does a border of its own ring OK: it is edged as the window's
+        // buttons are.
+        const [own, window] = [open().querySelector('button'), byId(table.tabOrder.find((id) => byId(id).localName === 'button'))];
+        if (getComputedStyle(own).borderTopColor !== getComputedStyle(window).borderTopColor) {
+          faults.push(`OK edged in ${getComputedStyle(own).borderTopColor}, ${window.id} in ${getComputedStyle(window).borderTopColor}`);
+        }
+        return faults;
+      }),
+    ];
+  };
+
+  // Both metal names, and every entry of each list, whole in their field
+  // with room to spare: in the face the field has, and in each face of the
+  // page's stand-ins that this engine finds, so the faces of other devices
+  // are tried too.
+  const leastSpare = 2;
+  const namesFit = (keep) => {
+    const combos = table.controls.filter((row) => row.kind === 'ComboBox');
+    const field = getComputedStyle(byId(combos[0].name));
+    const families = field.fontFamily.split(',').map((family) => family.trim());
+    const size = field.fontSize;
+    return [
+      () => {
+        keep.loads = families.map((family) => document.fonts.load(`${size} ${family}`).then(() => true, () => true));
+        window[Symbol.for('kargomer.judge.fonts')] = null;
+        Promise.all(keep.loads).then(() => (window[Symbol.for('kargomer.judge.fonts')] = true));
+        return {};
+      },
+      until(Boolean, 'the fonts never loaded', () => window[Symbol.for('kargomer.judge.fonts')]),
+      verdict(() => {
+        const faults = [];
+        const width = (text, family) => {
+          const span = document.createElement('span');
+          span.style.cssText = `position:absolute;white-space:pre;font-size:${size};font-family:${family}`;
+          span.textContent = text;
+          document.body.append(span);
+          const measured = span.getBoundingClientRect().width;
+          span.remove();
+          return measured;
+        };
+        // A named face is here when a text set in it is as wide over either
+        // of two unlike fallbacks; a generic one is whatever this machine has.
+        const generic = /^(serif|sans-serif|monospace|cursive|fantasy|system-ui)$/;
+        const here = (family) =>
+          !generic.test(family) &&
+          Math.abs(width('Тип металла Wm', `${family}, monospace`) - width('Тип металла Wm', `${family}, serif`)) < 0.01;
+        const tried = [field.fontFamily, ...families.filter(here)];
+        for (const row of combos) {
+          const box = byId(row.name);
+          const style = getComputedStyle(box);
+          const room =
+            box.getBoundingClientRect().width -
+            ['borderLeftWidth', 'borderRightWidth', 'paddingLeft', 'paddingRight'].reduce((sum, side) => sum + parseFloat(style[side]), 0);
+          for (const text of row.items) {
+            for (const family of tried) {
+              const spare = room - width(text, family);
+              if (spare < leastSpare) faults.push(`${row.name}: «${text}» in ${family === field.fontFamily ? 'its own face' : family} leaves ${spare.toFixed(1)} of ${room.toFixed(1)} px`);
+            }
+          }
+        }
+        return faults;
+      }),
+    ];
+  };
+
+  // axe-core's audit, its default rules, over the page as it stands.
+  const audit = () => {
+    const result = Symbol.for('kargomer.judge.axe');
+    return [
+      acts([{ load: 'axe-core' }]),
+      () => {
+        window[result] = null;
+        window.axe.run(document, { resultTypes: ['violations'] }).then(
+          (found) => (window[result] = found.violations.map((rule) => `${rule.id} (${rule.impact}): ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`)),
+          (error) => (window[result] = [`axe failed: ${error}`]),
+        );
+        return {};
+      },
+      until(Boolean, 'the audit never ended', () => window[result]),
+      verdict(() => window[result]),
+    ];
+  };
+
   const scripts = {
     open: () => open(step),
     message: () => message(step),
@@ -299,6 +627,15 @@ function judge(step, memo, context) {
     tabOrder: (_, keep) => tabOrder(keep),
     accessibleNames: (_, keep) => accessibleNames(keep),
     fits: (width) => [verdict(() => fits(width))],
+    fitsScreen: (screen) => [() => fitsScreen(screen)],
+    screen: (size) => [acts([{ screen: size }])],
+    tipPlaced: (id) => [() => tipPlaced(id)],
+    colours: (scheme) => [() => colours(scheme)],
+    forcedColours: () => [forcedColours],
+    documentOrder: () => [documentOrder],
+    dialog: (_, keep) => dialog(keep),
+    namesFit: (_, keep) => namesFit(keep),
+    audit: () => audit(),
     noWasm: () => {
       const notice = () => {
         const element = byId('nowasm');

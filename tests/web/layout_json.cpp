@@ -83,7 +83,9 @@ std::string Layout() {
          ", \"windowTitle\": " + Quoted(ui::kWindowTitle) +
          ", \"messageTitle\": " + Quoted(ui::kApplicationTitle) +
          ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) +
-         ", \"tabOrder\": " + TabOrder() + ", \"controls\": [" + controls + "\n]}\n";
+         ", \"tabOrder\": " + TabOrder() + ", \"results\": [" +
+         Quoted(ui::FindControl(ui::kPipeCountBox).name) + ", " +
+         Quoted(ui::FindControl(ui::kTonnageBox).name) + "], \"controls\": [" + controls + "\n]}\n";
 }
 
 }  // namespace

@@ -37,12 +37,20 @@ POLL_S = 0.05
 SERVER_S = 5.0
 BROWSER = "webkit"
 
+# The libraries a check may have the page run, by name.
+LIBRARIES = {"axe-core": HERE / "node_modules" / "axe-core" / "axe.min.js"}
+
 # What each session sets in the browser's environment: the locale, or
-# WebAssembly off (JavaScriptCore reads its options from JSC_ variables).
+# WebAssembly off (JavaScriptCore reads its options from JSC_ variables), or
+# GTK's dark theme, whose scheme WebKitGTK gives the page. Neither a coarse
+# pointer nor forced colours can be set: the judge skips those checks here.
 SESSIONS = {
     "ru": {"LANG": "ru_RU.UTF-8"},
     "en": {"LANG": "en_US.UTF-8"},
     "nowasm": {"LANG": "ru_RU.UTF-8", "JSC_useWasm": "0"},
+    "touch": {"LANG": "ru_RU.UTF-8"},
+    "dark": {"LANG": "ru_RU.UTF-8", "GTK_THEME": "Adwaita:dark"},
+    "forced": {"LANG": "ru_RU.UTF-8"},
 }
 
 
@@ -163,14 +171,25 @@ class Driver:
         self.note_requests()
         self.driver.switch_to.default_content()
         url = self.context["file_url"] if act["open"] == "file" else self.context["site_url"]
-        if act.get("width"):
+        if act.get("width") or act.get("height"):
             # MiniBrowser's window is never as narrow as a phone; a frame of
-            # that width is a viewport of that width.
-            frame = f'<iframe src="{url}" width="{act["width"]}" height="600" frameborder="0"></iframe>'
+            # that size is a viewport of that size.
+            width, height = act.get("width") or 800, act.get("height") or 600
+            frame = f'<iframe src="{url}" width="{width}" height="{height}" frameborder="0"></iframe>'
             self.driver.get("data:text/html;charset=utf-8," + urllib.parse.quote(frame))
             self.driver.switch_to.frame(0)
         else:
             self.driver.get(url)
+
+    def screen(self, size):
+        """The frame that is the viewport resized, as a device turned."""
+        self.driver.switch_to.default_content()
+        self.driver.execute_script(
+            "const frame = document.querySelector('iframe'); frame.width = arguments[0]; frame.height = arguments[1];",
+            size["width"],
+            size["height"],
+        )
+        self.driver.switch_to.frame(0)
 
     def network(self, state):
         port = site_port(self.context["site_url"])
@@ -191,6 +210,8 @@ class Driver:
     def act(self, act):
         acts = {
             "open": lambda _: self.open(act),
+            "screen": self.screen,
+            "load": lambda name: self.driver.execute_script(LIBRARIES[name].read_text(encoding="utf-8")),
             "click": lambda selector: self.driver.find_element(By.CSS_SELECTOR, selector).click(),
             "clickAt": lambda place: self.pointer_at(place, interaction.POINTER_MOUSE),
             "tapAt": lambda place: self.pointer_at(place, interaction.POINTER_TOUCH),
@@ -257,7 +278,7 @@ def main(site_url, single_file, layout_path, server_pid, locales):
     failed = 0
     xvfb = Xvfb()
     try:
-        for session in ("ru", "en", "nowasm"):
+        for session in ("ru", "en", "nowasm", "touch", "dark", "forced"):
             browser = Session(xvfb.display, session, locales, site_port(site_url))
             try:
                 driver = Driver(browser.driver, context)

@@ -2,6 +2,7 @@
 // in from the layout table:  kargomer_make_page TEMPLATE OUTPUT
 // Run at build time under node. The template's places:
 //   {{title}}         the window's caption
+//   {{description}}   what a search engine shows of the page
 //   {{window}}        the controls (WindowMarkup)
 //   {{window-style}}  their places and sizes (WindowStyle)
 //   {{message}}       one message box (MessageMarkup)
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   namespace ui = kargomer::ui;
-  const std::array<std::pair<std::string_view, std::string>, 4> places = {{
+  const std::array<std::pair<std::string_view, std::string>, 5> places = {{
       {"{{title}}", std::string(ui::kWindowTitle)},
+      {"{{description}}", std::string(ui::kPageDescription)},
       {"{{window}}", ui::web::WindowMarkup()},
       {"{{window-style}}", ui::web::WindowStyle()},
       {"{{message}}", ui::web::MessageMarkup()},

@@ -1,5 +1,8 @@
 #include "ui/web/page_view.h"
 
+#include "ui/commands.h"
+#include "ui/texts.h"
+
 namespace kargomer::ui::web {
 namespace {
 
@@ -9,6 +12,13 @@ std::string_view NextField(std::string_view& fields) {
   const std::string_view field = fields.substr(0, end);
   fields.remove_prefix(end == std::string_view::npos ? fields.size() : end + 1);
   return field;
+}
+
+// A result as a screen reader hears it: «Кол-во труб в вагоне: 362.»
+std::string SpokenResult(const PageView& view, Control box) {
+  const std::string_view caption = FindControl(*FindControl(box).caption).text;
+  return std::string(caption) + std::string(kSpokenCaptionEnd) + view.text(box) +
+         std::string(kSpokenResultEnd);
 }
 
 }  // namespace
@@ -23,6 +33,7 @@ std::string PageView::text(Control control) const { return texts_.at(IndexOf(con
 
 void PageView::setText(Control control, std::string_view text) {
   texts_.at(IndexOf(control)) = text;
+  written_.set(IndexOf(control));
   record(PageStep::Text, control, text);
 }
 
@@ -36,11 +47,20 @@ void PageView::focus(Control control) { record(PageStep::Focus, control, {}); }
 
 void PageView::selectAll(Control control) { record(PageStep::SelectAll, control, {}); }
 
+void PageView::announce(std::string_view text) { record(PageStep::Announce, std::nullopt, text); }
+
 void PageView::record(PageStep step, std::optional<Control> control, std::string_view text) {
   steps_ += static_cast<char>(step);
   if (control) steps_ += static_cast<char>(kFirstControlLetter + IndexOf(*control));
   steps_ += text;
   steps_ += kFieldEnd;
+}
+
+void PressInPage(PageView& view, Control control) {
+  Press(view, control);
+  if (control != kCalculateButton) return;
+  const bool results = view.wrote(kPipeCountBox) && view.wrote(kTonnageBox);
+  view.announce(results ? SpokenResult(view, kPipeCountBox) + " " + SpokenResult(view, kTonnageBox) : "");
 }
 
 }  // namespace kargomer::ui::web

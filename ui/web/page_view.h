@@ -12,9 +12,11 @@
 //   in:  decimal separator, group separator, then every control's text in
 //        the layout table's order (empty for labels and buttons);
 //   out: one field per step: its kind (a PageStep letter), then for all but
-//        a message the control (IndexOf as a letter from 'A'), then a text.
+//        a message and an announcement the control (IndexOf as a letter
+//        from 'A'), then a text.
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,7 @@ enum class PageStep : char {
   ToolTip = 'p',
   Focus = 'f',
   SelectAll = 's',
+  Announce = 'a',  // what the page's live region says from now on
 };
 
 class PageView final : public Form1View {
@@ -48,6 +51,12 @@ class PageView final : public Form1View {
   void selectAll(Control control) override;
   [[nodiscard]] NumberFormat numberFormat() const override { return format_; }
 
+  // Whether a command wrote the box's text since this view was made.
+  [[nodiscard]] bool wrote(Control control) const { return written_.test(IndexOf(control)); }
+
+  // Gives the page's live region a text to say, or none.
+  void announce(std::string_view text);
+
   // Every step so far, in order, as the page reads them.
   [[nodiscard]] const std::string& steps() const { return steps_; }
 
@@ -56,7 +65,14 @@ class PageView final : public Form1View {
 
   NumberFormat format_;
   std::array<std::string, kControls.size()> texts_;
+  std::bitset<kControls.size()> written_;
   std::string steps_;
 };
+
+// A press of a control as the page makes it: the command's steps, then for
+// «РАСЧЕТ» what the live region says: the two results with their captions,
+// where the command wrote them; after a failure nothing, its message being
+// the dialog's.
+void PressInPage(PageView& view, Control control);
 
 }  // namespace kargomer::ui::web

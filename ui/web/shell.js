@@ -10,6 +10,7 @@
   const encoder = new TextEncoder();
   const form = document.getElementById('form1');
   const tip = document.getElementById('tip');
+  const announcement = document.getElementById('announcement');
   let controls = []; // the elements, in the layout table's order
 
   const fields = (at) => decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at))).split(FIELD_END).slice(0, -1);
@@ -33,6 +34,11 @@
     const box = document.getElementById('message').content.firstElementChild.cloneNode(true);
     box.querySelector('.message-text').textContent = text;
     document.body.append(box);
+    // A press beside the button, the dimmed window's included, leaves the
+    // focus on OK, where Enter and Space still answer.
+    box.addEventListener('mousedown', (event) => {
+      if (!event.target.closest('button')) event.preventDefault();
+    });
     return new Promise((resolve) => {
       box.addEventListener('close', () => {
         box.remove();
@@ -49,11 +55,16 @@
     }
   }
 
-  // A step is its PageStep letter, the control's letter and a text.
+  // A step is its PageStep letter, the control's letter and a text; a
+  // message and an announcement name no control.
   async function play(steps) {
     for (const step of fields(steps)) {
       if (step[0] === 'm') {
         await showMessage(step.slice(1));
+        continue;
+      }
+      if (step[0] === 'a') {
+        announcement.textContent = step.slice(1);
         continue;
       }
       const control = controls[step.charCodeAt(1) - FIRST_CONTROL];
@@ -92,20 +103,43 @@
     if (button && !button.classList.contains('drop')) run(() => _kargomer_press(controls.indexOf(button)));
   });
 
+  // Where a tip goes: below its box, else above it, else beside it, the
+  // first place that lies wholly on the screen and leaves the other boxes
+  // with tips readable.
+  function placeTip(box) {
+    const screen = document.documentElement;
+    const place = box.getBoundingClientRect();
+    const { width, height } = tip.getBoundingClientRect();
+    const left = Math.max(0, Math.min(place.left, screen.clientWidth - width));
+    const top = Math.max(0, Math.min(place.top, screen.clientHeight - height));
+    const places = [
+      [left, place.bottom],
+      [left, place.top - height],
+      [place.left - width, top],
+      [place.right, top],
+    ];
+    const others = [...form.querySelectorAll('[title]')].filter((other) => other !== box).map((other) => other.getBoundingClientRect());
+    const onScreen = ([x, y]) => x >= 0 && y >= 0 && x + width <= screen.clientWidth && y + height <= screen.clientHeight;
+    const clear = ([x, y]) =>
+      others.every((other) => x >= other.right || x + width <= other.left || y >= other.bottom || y + height <= other.top);
+    const [x, y] = places.find((at) => onScreen(at) && clear(at)) || places.find(onScreen) || places[0];
+    tip.style.left = `${x + scrollX}px`;
+    tip.style.top = `${y + scrollY}px`;
+  }
+
   // A finger cannot point: a tap on a box shows what pointing would.
   document.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') tip.hidden = true;
+  });
+  addEventListener('resize', () => {
+    tip.hidden = true;
   });
   form.addEventListener('pointerup', (event) => {
     const box = event.pointerType === 'touch' && event.target.closest('[title]');
     if (!box) return;
     tip.textContent = box.title;
     tip.hidden = false;
-    // Below the box, as far left as the box, unless the page ends sooner.
-    const place = box.getBoundingClientRect();
-    const left = Math.min(place.left, document.documentElement.clientWidth - tip.offsetWidth);
-    tip.style.left = `${Math.max(0, left) + scrollX}px`;
-    tip.style.top = `${place.bottom + scrollY}px`;
+    placeTip(box);
   });
 
   // A combo box: its text may be typed, or taken from its fixed list with

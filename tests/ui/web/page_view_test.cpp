@@ -45,6 +45,7 @@ void PrintTo(const Step& step, std::ostream* out) {
 }
 
 Step Message(std::string_view text) { return {'m', std::nullopt, std::string(text)}; }
+Step Announcement(std::string_view text) { return {'a', std::nullopt, std::string(text)}; }
 Step Of(PageStep kind, Control control, std::string_view text = {}) {
   return {static_cast<char>(kind), control, std::string(text)};
 }
@@ -58,6 +59,8 @@ std::vector<Step> StepsOf(const PageView& view) {
     rest.remove_prefix(end + 1);
     if (field.front() == static_cast<char>(PageStep::Message)) {
       steps.push_back(Message(field.substr(1)));
+    } else if (field.front() == static_cast<char>(PageStep::Announce)) {
+      steps.push_back(Announcement(field.substr(1)));
     } else {
       steps.push_back(
           {field[0], static_cast<Control>(field[1] - kFirstControlLetter), std::string(field.substr(2))});
@@ -99,15 +102,18 @@ TEST(PageView, WarningsComeFirstThenTheResultsAndTheirTips) {
   EXPECT_EQ(view.text(kPipeCountBox), "58059");
 }
 
+// A failure is told by its message alone: the live region is emptied, so
+// that it keeps no results that this press did not write.
 TEST(PageView, AFailureTellsThenFocusesAndSelectsTheBoxOnly) {
   PageView view(Fields(".", ",", {{kWallBox, "abc"}}));
-  Press(view, kCalculateButton);
+  PressInPage(view, kCalculateButton);
   const std::vector<Step> steps = StepsOf(view);
-  ASSERT_EQ(steps.size(), 3U) << ::testing::PrintToString(steps);
+  ASSERT_EQ(steps.size(), 4U) << ::testing::PrintToString(steps);
   EXPECT_EQ(steps[0].kind, static_cast<char>(PageStep::Message));
   EXPECT_NE(steps[0].text.find("«Стенка, мм»"), std::string::npos) << steps[0].text;
   EXPECT_EQ(steps[1], Of(PageStep::Focus, kWallBox));
   EXPECT_EQ(steps[2], Of(PageStep::SelectAll, kWallBox));
+  EXPECT_EQ(steps[3], Announcement(""));
 }
 
 TEST(PageView, OpeningGivesTheResultBoxesTheirTips) {
@@ -122,11 +128,26 @@ TEST(PageView, OpeningGivesTheResultBoxesTheirTips) {
 
 TEST(PageView, OnlyTheButtonsHaveCommands) {
   PageView view(Fields(".", ","));
-  Press(view, kAboutButton);
+  PressInPage(view, kAboutButton);
   EXPECT_EQ(StepsOf(view), std::vector<Step>{Message(kAboutMessage)});
   PageView label(Fields(".", ","));
   Press(label, Control::Label1);
   EXPECT_TRUE(label.steps().empty());
+}
+
+// The page's live region after «РАСЧЕТ»: the results with their captions
+// once both are written, last, after the warnings and the tips.
+TEST(PageView, APressOfCalculateEndsBySayingTheResults) {
+  PageView view(Fields(",", " ", {{kLengthBox, "6,19"}}));
+  PressInPage(view, kCalculateButton);
+  const std::vector<Step> steps = StepsOf(view);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), Announcement("Кол-во труб в вагоне: 362. Кол-во тонн в вагоне: 50."));
+  EXPECT_EQ(steps[steps.size() - 2].kind, static_cast<char>(PageStep::ToolTip));
+
+  PageView warned(Fields(",", " ", {{kDiameterBox, "5"}, {kWallBox, "3"}}));
+  PressInPage(warned, kCalculateButton);
+  EXPECT_EQ(StepsOf(warned).back(), Announcement("Кол-во труб в вагоне: 58059. Кол-во тонн в вагоне: 69."));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // (over WebDriver BiDi), driven by puppeteer-core:
 //   node browser_checks.mjs chromium|firefox SITE_URL SINGLE_FILE LAYOUT_JSON SERVER_PID LOCALES
 // LOCALES is a folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH.
-// Prints one line per check, "ok - BROWSER: NAME (SECONDS s)" or "not ok - ...",
-// each failure's details after it as "#" lines; exits 1 when any failed.
+// Only acts: judge.js, run in the page, says what to do and judges it.
+// Prints one line per check, "ok - BROWSER: NAME (SECONDS s)", "not ok - ..."
+// with its faults after it as "#" lines, or "ok - ... # skip REASON";
+// exits 1 when any failed.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -12,9 +14,10 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const here = new URL('.', import.meta.url);
-const probes = readFileSync(new URL('probes.js', here), 'utf8');
-const { checks, title } = JSON.parse(readFileSync(new URL('checks.json', here), 'utf8'));
-const timeoutMs = 5000;
+const judgeSource = readFileSync(new URL('judge.js', here), 'utf8');
+const { checks } = JSON.parse(readFileSync(new URL('checks.json', here), 'utf8'));
+const pollMs = 50;
+const serverMs = 5000;
 const viewport = { width: 800, height: 600 };
 
 // What each session sets up in each browser: the locale, or WebAssembly off.
@@ -37,38 +40,7 @@ const sessions = {
   },
 };
 
-class CheckFailure extends Error {}
-
-function fail(message) {
-  throw new CheckFailure(message);
-}
-
-// Whether actual has every key of expected with an equal value; arrays and
-// plain values compare whole.
-function matches(actual, expected) {
-  if (expected === null || typeof expected !== 'object' || Array.isArray(expected)) {
-    return JSON.stringify(actual) === JSON.stringify(expected);
-  }
-  return (
-    actual !== null &&
-    typeof actual === 'object' &&
-    Object.keys(expected).every((key) => matches(actual[key], expected[key]))
-  );
-}
-
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Polls until test(value) holds; on time-out fails with what was seen last.
-async function waitFor(read, test, what) {
-  const deadline = Date.now() + timeoutMs;
-  let value;
-  for (;;) {
-    value = await read();
-    if (test(value)) return value;
-    if (Date.now() > deadline) fail(`${what}; last seen: ${JSON.stringify(value)}`);
-    await sleep(50);
-  }
-}
 
 function portAnswers(port) {
   return new Promise((resolve) => {
@@ -84,6 +56,7 @@ function portAnswers(port) {
 async function launch(browserName, session, locales) {
   const profile = mkdtempSync(join(tmpdir(), `kargomer-${browserName}-`));
   const setup = sessions[browserName][session];
+  const common = { headless: true, userDataDir: profile, protocolTimeout: 30000, defaultViewport: viewport };
   let browser;
   if (browserName === 'chromium') {
     const args = [
@@ -95,31 +68,20 @@ async function launch(browserName, session, locales) {
       ...(setup.args || []),
     ];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({
-      browser: 'chrome',
-      executablePath: '/usr/bin/chromium',
-      headless: true,
-      userDataDir: profile,
-      protocolTimeout: 30000,
-      args,
-      defaultViewport: viewport,
-    });
+    browser = await puppeteer.launch({ ...common, browser: 'chrome', executablePath: '/usr/bin/chromium', args });
   } else {
     browser = await puppeteer.launch({
+      ...common,
       browser: 'firefox',
       executablePath: '/usr/bin/firefox-esr',
-      headless: true,
-      userDataDir: profile,
-      protocolTimeout: 30000,
       extraPrefsFirefox: setup.prefs,
       env: { ...process.env, ...setup.env, LOCPATH: locales },
-      defaultViewport: viewport,
     });
   }
   return { browser, profile, locale: setup.locale };
 }
 
-// One browser session: its pages, the requests they made, and the steps.
+// One browser session: its page, the requests its pages made, and the acts.
 class Driver {
   constructor(browser, locale, context) {
     this.browser = browser;
@@ -127,9 +89,25 @@ class Driver {
     this.context = context;
     this.requests = [];
     this.page = null;
+    this.offline = false;
   }
 
-  async newPage() {
+  async screen(page, width, touch) {
+    const wanted = { ...viewport, width: width || viewport.width, hasTouch: !!touch };
+    try {
+      await page.setViewport(wanted);
+    } catch (error) {
+      // Firefox without the screen orientation command (ESR 140) still takes
+      // the viewport's size, which is all a width means here.
+      if (!/unknown command/.test(error.message)) throw error;
+      await page.mainFrame().browsingContext.setViewport({
+        viewport: { width: wanted.width, height: wanted.height },
+        devicePixelRatio: null,
+      });
+    }
+  }
+
+  async open({ open, width, touch }) {
     if (this.page) await this.page.close();
     this.page = await this.browser.newPage();
     this.page.on('request', (request) => this.requests.push(request.url()));
@@ -138,189 +116,87 @@ class Driver {
       const session = await this.page.createCDPSession();
       await session.send('Emulation.setLocaleOverride', { locale: this.locale });
     }
-    return this.page;
+    if (width || touch) await this.screen(this.page, width, touch);
+    await this.page.goto(open === 'file' ? this.context.fileUrl : this.context.siteUrl, { waitUntil: 'load' });
   }
 
-  probe(name, argument = null) {
-    const call = `probe(${JSON.stringify(name)}, ${JSON.stringify(argument)})`;
-    return this.page.evaluate(`(() => {\n${probes}\nreturn ${call};\n})()`);
-  }
-
-  state() {
-    return this.probe('state');
-  }
-
-  async open({ open, width, touch, ready = true }) {
-    const page = await this.newPage();
-    if (width || touch) await page.setViewport({ ...viewport, width: width || viewport.width, hasTouch: !!touch });
-    await page.goto(open === 'file' ? this.context.fileUrl : this.context.siteUrl, { waitUntil: 'load' });
-    if (!ready) return;
-    await waitFor(() => this.probe('ready'), Boolean, 'the page never became ready');
-    // The first focus may come a frame after ready; a person acts later still.
-    const { firstFocus } = this.context.layout;
-    await waitFor(() => this.state(), (state) => state.focus === firstFocus, `the focus never came to ${firstFocus}`);
-  }
-
-  async enter(texts) {
-    const { keyboard } = this.page;
-    for (const [box, text] of Object.entries(texts)) {
-      await this.page.click(`#${box}`);
-      await keyboard.down('Control');
-      await keyboard.press('KeyA');
-      await keyboard.up('Control');
-      if (text) await keyboard.type(text);
-      else await keyboard.press('Backspace');
-    }
-  }
-
-  async choose(entries) {
-    for (const [combo, text] of Object.entries(entries)) {
-      await this.page.click(`#${combo}-button`);
-      const { x, y } = await waitFor(() => this.probe('option', { combo, text }), Boolean, `no «${text}» in ${combo}'s list`);
-      await this.page.mouse.click(x, y);
-    }
-  }
-
-  async press(keys) {
-    for (const [box, key] of Object.entries(keys)) {
-      await this.page.click(`#${box}`);
-      await this.page.keyboard.press(key);
-    }
-  }
-
-  async message({ message, dismiss, while: meanwhile }) {
-    const wanted = [{ modal: true, title: 'каргомер', text: message, buttons: ['OK'] }];
-    const seen = await waitFor(() => this.state(), (state) => state.messages.length > 0, `no message «${message}»`);
-    if (!matches(seen.messages, wanted)) fail(`messages ${JSON.stringify(seen.messages)}, wanted ${JSON.stringify(wanted)}`);
-    if (meanwhile && !matches(seen, meanwhile)) fail(`while «${message}» is open: ${JSON.stringify(seen)}`);
-    if (dismiss === 'esc') await this.page.keyboard.press('Escape');
-    else await this.page.click('dialog.message[open] .message-ok');
-    // The same dialog may open again with the next text, so wait for this one
-    // to close or change.
-    await waitFor(
-      () => this.state(),
-      (state) => state.messages.length === 0 || state.messages[0].text !== message,
-      `«${message}» stayed open`,
-    );
-  }
-
-  async expect(expected) {
-    await waitFor(() => this.state(), (state) => matches(state, expected), `wanted ${JSON.stringify(expected)}`);
-  }
-
-  async tap(id) {
-    const { x, y } = await this.probe('center', id);
-    await this.page.touchscreen.tap(x, y);
-  }
-
-  async layout() {
-    const faults = await this.probe('layout', { ...this.context.layout, title });
-    if (faults.length) fail(faults.join('; '));
-  }
-
-  async tabOrder() {
-    const { controls, firstFocus } = this.context.layout;
-    const order = controls
-      .filter((row) => ['TextBox', 'ComboBox', 'Button'].includes(row.kind))
-      .sort((a, b) => a.tabIndex - b.tabIndex)
-      .map((row) => row.name);
-    const start = order.indexOf(firstFocus);
-    const wanted = [...order.slice(start), ...order.slice(0, start)];
-    const walked = [(await this.state()).focus];
-    while (walked.length < wanted.length) {
-      await this.page.keyboard.press('Tab');
-      walked.push((await this.state()).focus);
-    }
-    if (!matches(walked, wanted)) fail(`Tab walks ${walked.join(' ')}, the table ${wanted.join(' ')}`);
-  }
-
-  // Each box with a caption is named by it: in the DOM by its label, and in
-  // the browser's accessibility tree.
-  async accessibleNames() {
-    const labels = await this.probe('labels');
-    const faults = [];
-    for (const row of this.context.layout.controls.filter((control) => control.caption)) {
-      const caption = this.context.layout.controls.find((control) => control.name === row.caption).text;
-      if (!matches(labels[row.name], [row.caption])) faults.push(`${row.name}: labels ${labels[row.name]}`);
-      const found = await this.page.$$(`::-p-aria(${caption})`);
-      const ids = await Promise.all(found.map((handle) => handle.evaluate((element) => element.id)));
-      if (!ids.includes(row.name)) faults.push(`${row.name}: the accessibility tree names ${ids} «${caption}»`);
-    }
-    if (faults.length) fail(faults.join('; '));
-  }
-
-  async fits(width) {
-    const fit = await this.probe('fit', this.context.layout);
-    const faults = [];
-    if (Math.abs(fit.scaleX * this.context.layout.width - fit.screenWidth) > 2) {
-      faults.push(`the window is ${fit.scaleX}x wide in ${fit.screenWidth} px`);
-    }
-    if (Math.abs(fit.scaleX - fit.scaleY) > 0.01) faults.push(`scaled ${fit.scaleX} across, ${fit.scaleY} down`);
-    if (fit.scrollWidth > fit.screenWidth) faults.push(`${fit.scrollWidth} px scroll sideways in ${fit.screenWidth}`);
-    if (fit.screenWidth > width) faults.push(`the screen is ${fit.screenWidth} px, not ${width}`);
-    if (faults.length) fail(faults.join('; '));
-  }
-
-  async noWasm() {
-    const text = await waitFor(() => this.probe('noWasm'), Boolean, 'no sentence in #nowasm');
-    if (!/WebAssembly/.test(text) || !/[а-яё]{3}/i.test(text)) fail(`#nowasm says «${text}»`);
-  }
-
-  // After the first visit, the server goes off the network; a reload must
-  // come from the service worker and be controlled by it.
-  async offline() {
+  // The site's server off the network or back on, as it answers.
+  async network(state) {
     const { port } = new URL(this.context.siteUrl);
-    const registered = await this.page.evaluate(
-      (ms) => Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((done) => setTimeout(done, ms, false))]),
-      timeoutMs,
-    );
-    if (!registered) fail('no service worker became ready');
-    await waitFor(() => this.probe('worker'), (worker) => worker.controlled, 'no service worker controls the page');
-    process.kill(this.context.serverPid, 'SIGUSR1');
-    try {
-      await waitFor(() => portAnswers(port), (answers) => !answers, 'the server stayed on');
-      await this.page.reload({ waitUntil: 'load' });
-      await waitFor(() => this.probe('ready'), Boolean, 'the page never became ready offline');
-      const worker = await this.probe('worker');
-      if (!worker.controlled) fail('the reload was not served by the service worker');
-    } catch (error) {
-      await this.online(port);
-      throw error;
+    this.offline = state === 'off';
+    process.kill(this.context.serverPid, this.offline ? 'SIGUSR1' : 'SIGUSR2');
+    for (let tries = 0; (await portAnswers(port)) === this.offline; tries += 1) {
+      if (tries * pollMs > serverMs) throw new Error(`the server did not go ${state}`);
+      await sleep(pollMs);
     }
-    this.reconnect = port;
   }
 
-  async online(port) {
-    process.kill(this.context.serverPid, 'SIGUSR2');
-    await waitFor(() => portAnswers(port), Boolean, 'the server did not come back');
+  async accessibleName({ id, name }) {
+    const found = await this.page.$$(`::-p-aria(${name})`);
+    const ids = await Promise.all(found.map((handle) => handle.evaluate((element) => element.id)));
+    return ids.includes(id) ? name : null;
   }
 
-  async ownFilesOnly() {
-    const own = (url) =>
-      url.startsWith(new URL(this.context.siteUrl).origin + '/') || url === this.context.fileUrl || /^(data|blob):/.test(url);
-    const foreign = new Set(this.requests.filter((url) => !own(url)));
-    await this.open({ open: 'site' });
-    const privacy = await this.probe('privacy');
-    const faults = [];
-    for (const url of privacy.foreign) foreign.add(url);
-    if (foreign.size) faults.push(`requests: ${[...foreign].join(' ')}`);
-    if (privacy.cookie) faults.push(`cookie ${privacy.cookie}`);
-    if (privacy.localStorage || privacy.sessionStorage) faults.push(`stored ${JSON.stringify(privacy)}`);
-    if (faults.length) fail(faults.join('; '));
+  act(act) {
+    const { page } = this;
+    const acts = {
+      open: () => this.open(act),
+      click: (selector) => page.click(selector),
+      clickAt: ({ x, y }) => page.mouse.click(x, y),
+      tapAt: ({ x, y }) => page.touchscreen.tap(x, y),
+      key: (key) => page.keyboard.press(key),
+      selectAll: async () => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyA');
+        await page.keyboard.up('Control');
+      },
+      type: (text) => page.keyboard.type(text),
+      network: (state) => this.network(state),
+      reload: () => page.reload({ waitUntil: 'load' }),
+      accessibleName: (named) => this.accessibleName(named),
+      requests: () => this.requests,
+    };
+    const kind = Object.keys(act).find((key) => key in acts);
+    return acts[kind](act[kind]);
   }
 
-  async run(step) {
-    const [kind] = Object.keys(step);
-    if (kind === 'open') return this.open(step);
-    if (kind === 'message') return this.message(step);
-    if (kind === 'click') return this.page.click(`#${step.click}`);
-    return this[kind](step[kind]);
+  async judge(step, memo, replies) {
+    this.page ??= await this.browser.newPage();
+    const context = { layout: this.context.layout, fileUrl: this.context.fileUrl, replies };
+    const call = `judge(${[step, memo, context].map((value) => JSON.stringify(value)).join(', ')})`;
+    return this.page.evaluate(`(() => {\n${judgeSource}\nreturn ${call};\n})()`);
   }
 
-  async finish() {
-    const port = this.reconnect;
-    this.reconnect = null;
-    if (port) await this.online(port);
+  // Asks the page about the step and does what it says until it judges.
+  async step(step) {
+    let memo = null;
+    let replies = [];
+    for (;;) {
+      const answer = await this.judge(step, memo, replies);
+      if (answer.acts) {
+        replies = [];
+        for (const act of answer.acts) replies.push((await this.act(act)) ?? null);
+      } else if (answer.wait) {
+        await sleep(pollMs);
+      } else {
+        return answer;
+      }
+      memo = answer.memo;
+    }
+  }
+
+  // A check's steps in turn, to the first that does not hold; the server
+  // back on whatever happened.
+  async check(steps) {
+    try {
+      for (const step of steps) {
+        const answer = await this.step(step);
+        if (!answer.done) return answer;
+      }
+      return { done: true };
+    } finally {
+      if (this.offline) await this.network('on');
+    }
   }
 }
 
@@ -333,28 +209,26 @@ async function main([browserName, siteUrl, singleFile, layoutPath, serverPid, lo
   };
   let failed = 0;
   for (const session of ['ru', 'en', 'nowasm']) {
-    const ofSession = checks.filter((check) => (check.session || 'ru') === session);
     const { browser, profile, locale } = await launch(browserName, session, locales);
     const driver = new Driver(browser, locale, context);
     try {
-      for (const check of ofSession) {
+      for (const check of checks.filter((each) => (each.session || 'ru') === session)) {
         const started = Date.now();
-        let problem = null;
+        let answer;
         try {
-          for (const step of check.steps) await driver.run(step);
+          answer = await driver.check(check.steps);
         } catch (error) {
-          problem = error instanceof CheckFailure ? error.message : error.stack;
-        }
-        try {
-          await driver.finish();
-        } catch (error) {
-          problem ??= error.message;
+          answer = { faults: [error.stack] };
         }
         const seconds = ((Date.now() - started) / 1000).toFixed(1);
-        console.log(`${problem ? 'not ok' : 'ok'} - ${browserName}: ${check.name} (${seconds} s)`);
-        if (problem) {
+        if (answer.skip) {
+          console.log(`ok - ${browserName}: ${check.name} # skip ${answer.skip}`);
+        } else {
+          console.log(`${answer.faults ? 'not ok' : 'ok'} - ${browserName}: ${check.name} (${seconds} s)`);
+        }
+        if (answer.faults) {
           failed += 1;
-          console.log(problem.replace(/^/gm, '#   '));
+          console.log(answer.faults.join('\n').replace(/^/gm, '#   '));
         }
       }
     } finally {

@@ -1,13 +1,17 @@
 // Writes the layout table as JSON for the browser checks, in CSS pixels at
-// 100% as the page places the controls:  kargomer_layout_json OUTPUT
-// Run at build time under node, so the checks never restate the table.
+// 100% as the page places the controls, with the tab order and the titles:
+//   kargomer_layout_json OUTPUT
+// Run at build time under node, so the checks never restate the window.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/layout.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -57,14 +61,29 @@ std::string Row(const ui::ControlRow& row) {
   return json + "}";
 }
 
+// The controls that take the focus, by their tab indexes.
+std::string TabOrder() {
+  std::vector<const ui::ControlRow*> rows;
+  for (const ui::ControlRow& row : ui::kControls)
+    if (ui::TakesFocus(row.kind)) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const ui::ControlRow* a, const ui::ControlRow* b) {
+    return a->tabIndex < b->tabIndex;
+  });
+  std::string order;
+  for (const ui::ControlRow* row : rows) order += (order.empty() ? "" : ", ") + Quoted(row->name);
+  return "[" + order + "]";
+}
+
 std::string Layout() {
   std::string controls;
   for (const ui::ControlRow& row : ui::kControls)
     controls += (controls.empty() ? "\n  " : ",\n  ") + Row(row);
   return "{\"width\": " + std::to_string(ui::ToPixels(ui::kClientWidthTwips)) +
          ", \"height\": " + std::to_string(ui::ToPixels(ui::kClientHeightTwips)) +
-         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) + ", \"controls\": [" +
-         controls + "\n]}\n";
+         ", \"windowTitle\": " + Quoted(ui::kWindowTitle) +
+         ", \"messageTitle\": " + Quoted(ui::kApplicationTitle) +
+         ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) +
+         ", \"tabOrder\": " + TabOrder() + ", \"controls\": [" + controls + "\n]}\n";
 }
 
 }  // namespace

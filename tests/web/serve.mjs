@@ -16,7 +16,12 @@
 //   /origin/PORT?version=V    A, the site as given, or B, its next version:
 //                             the page and the script changed, the worker
 //                             made anew, the rest as in A
-//   /origin/PORT/sent         every request to that origin: {path, status, bytes}
+//   /origin/PORT/sent         what that origin was asked and sent: {headers,
+//                             sent: [{path, status, version, bytes, body}]},
+//                             body a digest of what it sent, status 0 for
+//                             what it held unanswered
+// Each origin also serves probe.html, a page of its own that loads nothing
+// and may be cached: the checks ask an engine's HTTP cache with it.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
@@ -91,6 +96,13 @@ function nextVersion(site) {
 
 const pathOf = (target) => new URL(target, 'http://host').pathname;
 
+const probe = {
+  path: join(sep, 'probe.html'),
+  body: Buffer.from('<!DOCTYPE html><meta charset="utf-8"><link rel="icon" href="data:,"><title>probe</title>\n'),
+  modified: new Date(0),
+  etag: '"probe"',
+};
+
 class Origins {
   constructor(site, log) {
     this.site = site;
@@ -140,7 +152,8 @@ class Origins {
       }
       return;
     }
-    const file = fileFor(this.folder(origin.version), pathOf(request.url));
+    const path = pathOf(request.url);
+    const file = path === '/probe.html' ? probe : fileFor(this.folder(origin.version), path);
     if (!file) {
       this.record(origin, request.method, request.url, 404);
       response.writeHead(404).end();

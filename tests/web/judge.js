@@ -321,21 +321,19 @@ function judge(step, memo, context) {
 
   // A tap is judged only where it reaches the page as a touch: an engine
   // that taps as a mouse cannot show what a touch does.
-  const tap = (id) => [
-    () => {
-      const note = Symbol.for('kargomer.judge.pointer');
-      if (!window[note]) {
+  const tap = (id) => {
+    const note = Symbol.for('kargomer.judge.pointer');
+    const arrived = () => window[note].type;
+    return [
+      () => {
+        if (!window[note]) document.addEventListener('pointerdown', (event) => (window[note].type = event.pointerType), true);
         window[note] = { type: null };
-        document.addEventListener('pointerdown', (event) => (window[note].type = event.pointerType), true);
-      }
-      window[note].type = null;
-      return { acts: [{ tapAt: center(byId(id)) }] };
-    },
-    () => {
-      const { type } = window[Symbol.for('kargomer.judge.pointer')];
-      return type === 'touch' ? {} : { skip: `this engine's taps reach the page as ${type ?? 'no'} pointer events` };
-    },
-  ];
+        return { acts: [{ tapAt: center(byId(id)) }] };
+      },
+      until(Boolean, 'the tap reached the page as no pointer event', arrived),
+      () => (arrived() === 'touch' ? {} : { skip: `this engine's taps reach the page as ${arrived()} pointer events` }),
+    ];
+  };
 
   const choose = (entries) =>
     Object.entries(entries).flatMap(([combo, text]) => {

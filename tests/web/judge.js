@@ -143,14 +143,15 @@ function judge(step, memo, context) {
 
   // Each body that the server sent more than once, by file, but those that
   // may come again.
+  const bodyOf = ({ path, body }) => `${path} ${body}`;
   const repeats = ({ headers, sent }, again = []) => {
     const times = new Map();
-    for (const { path, status, body } of sent) {
-      if (status === 200 && !again.includes(path)) times.set(`${path} ${body}`, (times.get(`${path} ${body}`) ?? 0) + 1);
+    for (const entry of sent) {
+      if (entry.status === 200 && !again.includes(entry.path)) times.set(bodyOf(entry), (times.get(bodyOf(entry)) ?? 0) + 1);
     }
     return [...times]
       .filter(([, count]) => count > 1)
-      .map(([sentBody, count]) => `${sentBody.split(' ')[0]}: the same body sent ${count} times (server: ${headers})`);
+      .map(([body, count]) => `${body.split(' ')[0]}: the same body sent ${count} times (server: ${headers})`);
   };
   const center = (element) => {
     const box = element.getBoundingClientRect();
@@ -394,8 +395,9 @@ function judge(step, memo, context) {
     worker: () => [until(settled, 'the service worker never settled on one version', worker)],
     // The server's next version, after a visit to this one: the visit after
     // shows either version whole; the new one takes over in the background,
-    // and the visit after that shows it. Of what the server sent, nothing
-    // twice but the worker, which the browser asks for at each visit.
+    // and the visit after that shows it. Since it was put there, the server
+    // sent nothing twice but the worker, which the browser asks for at each
+    // visit, and nothing that was sent before.
     update: (next, keep) => [
       until(
         (seen) => {
@@ -417,7 +419,17 @@ function judge(step, memo, context) {
       until(Boolean, 'the page never became ready', ready),
       verdict(() => (matches(version(), { page: next, module: next }) ? [] : [`the second visit shows ${JSON.stringify(version())}`])),
       acts([{ sent: true }]),
-      (replies) => ({ faults: repeats(replies[0], ['/sw.js']) }),
+      ([{ headers, sent }]) => {
+        const ofNext = sent.filter((entry) => entry.version === next);
+        const before = new Set(sent.filter((entry) => entry.version !== next && entry.status === 200).map(bodyOf));
+        const again = ofNext.filter((entry) => entry.status === 200 && before.has(bodyOf(entry)));
+        return {
+          faults: [
+            ...repeats({ headers, sent: ofNext }, ['/sw.js']),
+            ...again.map(({ path }) => `${path}: unchanged in ${next}, and sent again (server: ${headers})`),
+          ],
+        };
+      },
     ],
     // Whether this engine keeps what it loaded where a later fetch finds it
     // (a page of the server's own, fetched again from the HTTP cache, must
@@ -436,8 +448,14 @@ function judge(step, memo, context) {
     ],
     // Each body at most once, of all the server sent since its origin was new.
     sentOnce: () => [acts([{ sent: true }]), (replies) => ({ faults: repeats(replies[0]) })],
-    // Nothing logged as an error since the page opened, where the engine tells.
+    // Nothing logged as an error since the page opened, where the engine
+    // tells; the browser asks for the page's icons once it has loaded, so
+    // only a while after that.
     noConsoleErrors: () => [
+      until(Boolean, 'the page never finished loading', () => {
+        const [navigation] = performance.getEntriesByType('navigation');
+        return navigation?.loadEventEnd > 0 && performance.now() - navigation.loadEventEnd >= 500;
+      }),
       acts([{ console: true }]),
       ([errors]) => {
         if (errors === null) return { skip: "this engine's driver tells of no console messages" };

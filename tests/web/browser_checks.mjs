@@ -79,7 +79,7 @@ class Driver {
     this.errors = [];
     this.page = null;
     this.site = context.siteUrl;
-    this.changed = false;
+    this.changed = new Set(); // the sites whose server an act changed
   }
 
   async screen(page, width, touch) {
@@ -113,12 +113,10 @@ class Driver {
     await this.page.goto(open === 'file' ? this.context.fileUrl : new URL(path ?? '', this.site).href, { waitUntil: 'load' });
   }
 
-  // An order to the site's server about the site's origin, or for a new one.
-  async order(about, query) {
-    const { port } = new URL(this.site);
-    const response = await fetch(new URL(`origin${about === 'new' ? '' : `/${port}`}${query}`, this.context.ordersUrl), {
-      method: 'POST',
-    });
+  // An order to the site's server about a site's origin, or for a new one.
+  async order(site, query) {
+    const about = site ? `origin/${new URL(site).port}` : 'origin';
+    const response = await fetch(new URL(about + query, this.context.ordersUrl), { method: 'POST' });
     if (!response.ok) throw new Error(`the server refused ${query}: ${await response.text()}`);
     return response.json();
   }
@@ -127,6 +125,11 @@ class Driver {
     const found = await this.page.$$(`::-p-aria(${name})`);
     const ids = await Promise.all(found.map((handle) => handle.evaluate((element) => element.id)));
     return ids.includes(id) ? name : null;
+  }
+
+  change(query) {
+    this.changed.add(this.site);
+    return this.order(this.site, query);
   }
 
   act(act) {
@@ -143,18 +146,12 @@ class Driver {
         await page.keyboard.up('Control');
       },
       type: (text) => page.keyboard.type(text),
-      network: (state) => {
-        this.changed = true;
-        return this.order('site', `?network=${state}`);
-      },
+      network: (state) => this.change(`?network=${state}`),
       origin: async (headers) => {
-        this.site = `http://127.0.0.1:${(await this.order('new', `?headers=${headers}`)).port}/`;
+        this.site = `http://127.0.0.1:${(await this.order(null, `?headers=${headers}`)).port}/`;
       },
-      version: (version) => {
-        this.changed = true;
-        return this.order('site', `?version=${version}`);
-      },
-      sent: () => this.order('site', '/sent'),
+      version: (version) => this.change(`?version=${version}`),
+      sent: () => this.order(this.site, '/sent'),
       console: () => this.errors,
       reload: () => page.reload({ waitUntil: 'load' }),
       accessibleName: (named) => this.accessibleName(named),
@@ -199,9 +196,9 @@ class Driver {
       }
       return { done: true };
     } finally {
+      for (const site of this.changed) await this.order(site, '?network=on&version=A');
+      this.changed.clear();
       this.site = this.context.siteUrl;
-      if (this.changed) await this.order('site', '?network=on&version=A');
-      this.changed = false;
     }
   }
 }

@@ -147,7 +147,7 @@ class Driver:
         self.context = context
         self.requests = []
         self.site = context["site_url"]
-        self.changed = False
+        self.changed = set()  # the sites whose server an act changed
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -177,9 +177,9 @@ class Driver:
         else:
             self.driver.get(url)
 
-    def order(self, about, query):
-        """An order to the site's server about the site's origin, or for a new one."""
-        where = "origin" if about == "new" else f"origin/{site_port(self.site)}"
+    def order(self, site, query):
+        """An order to the site's server about a site's origin, or for a new one."""
+        where = f"origin/{site_port(site)}" if site else "origin"
         request = urllib.request.Request(urllib.parse.urljoin(self.context["orders_url"], where + query), method="POST")
         try:
             with urllib.request.urlopen(request, timeout=SERVER_S) as reply:
@@ -187,12 +187,12 @@ class Driver:
         except OSError as error:
             raise RuntimeError(f"the server refused {query}: {error}") from error
 
-    def changing(self, query):
-        self.changed = True
-        return self.order("site", query)
+    def change(self, query):
+        self.changed.add(self.site)
+        return self.order(self.site, query)
 
     def new_origin(self, headers):
-        self.site = f"http://127.0.0.1:{self.order('new', f'?headers={headers}')['port']}/"
+        self.site = f"http://127.0.0.1:{self.order(None, f'?headers={headers}')['port']}/"
 
     def console_errors(self, _):
         """None: WebKitWebDriver has no command for the console's messages."""
@@ -220,10 +220,10 @@ class Driver:
             "key": lambda key: self.keys(self.KEYS[key]),
             "selectAll": self.select_all,
             "type": self.keys,
-            "network": lambda state: self.changing(f"?network={state}"),
+            "network": lambda state: self.change(f"?network={state}"),
             "origin": self.new_origin,
-            "version": lambda version: self.changing(f"?version={version}"),
-            "sent": lambda _: self.order("site", "/sent"),
+            "version": lambda version: self.change(f"?version={version}"),
+            "sent": lambda _: self.order(self.site, "/sent"),
             "console": self.console_errors,
             "reload": lambda _: self.driver.refresh(),
             "accessibleName": self.accessible_name,
@@ -261,10 +261,10 @@ class Driver:
                     return answer
             return {"done": True}
         finally:
+            for site in self.changed:
+                self.order(site, "?network=on&version=A")
+            self.changed.clear()
             self.site = self.context["site_url"]
-            if self.changed:
-                self.order("site", "?network=on&version=A")
-            self.changed = False
 
 
 def run_check(driver, check):

@@ -124,11 +124,11 @@ async function timeLoad(context, url, waitsForReady) {
   }
 }
 
-// In a fresh context: a load, then the worker settled on one version.
+// A load of an origin that the browser has not seen, in its own profile,
+// then the worker settled on one version.
 async function firstVisit(browser, url, measure) {
-  const context = await browser.createBrowserContext();
+  const page = await browser.newPage();
   try {
-    const page = await context.newPage();
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     const done = await measure?.(page);
@@ -143,7 +143,7 @@ async function firstVisit(browser, url, measure) {
     await new Promise((resolve) => setTimeout(resolve, 500));
     return done;
   } finally {
-    await context.close();
+    await page.close();
   }
 }
 

@@ -22,7 +22,8 @@
 //   {origin: 'no-cache'|'etag'|'modified'}  the site on a new origin of the
 //                                   test server, that no browser has seen,
 //                                   with these caching headers;
-//   {version: 'A'|'B'}              the site's next version on its server;
+//   {version: 'A'|'B'}              which version of the site its server
+//                                   serves (B, the next: see serve.mjs);
 //                                   the runner puts the site back (its first
 //                                   origin, on, version A) after each check;
 //   {sent: true}                    answers what the site's server sent

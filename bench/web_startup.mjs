@@ -3,9 +3,12 @@
 // the page and for a static copy of the same window with no script (its
 // built DOM saved as HTML, beside the page so that it loads the same
 // styles), alternating, each load in a fresh browser context (nothing
-// cached); also the page's time until it is ready to calculate. Then the
-// bytes that a first visit fetches and the whole site, gzipped as a server
-// would send them. Prints the medians and the ratios.
+// cached); also the page's time until it is ready to calculate. Then a
+// repeat visit, the site's worker in place, with the server up and with a
+// dead network (a port that accepts and never answers), alternating. Then
+// the bytes that a first visit makes the server really send, repeats
+// included, gzipped as a server would send them, under each of the test
+// server's three kinds of caching headers. Prints the medians and the ratios.
 //
 //   node bench/web_startup.mjs SITE_DIR [RUNS]    (default 30 runs of each)
 //
@@ -80,20 +83,25 @@ async function startServer(site, log) {
   const server = spawn(process.execPath, [new URL('serve.mjs', tests).pathname, site, log], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
-  const port = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve(Number(String(data).trim())));
+  const [port, ordersPort] = await new Promise((resolve, reject) => {
+    let printed = '';
+    server.stdout.on('data', (data) => {
+      printed += data;
+      const lines = printed.trim().split('\n');
+      if (lines.length >= 2) resolve(lines.map(Number));
+    });
     server.once('exit', () => reject(new Error('the server did not start')));
   });
-  return { server, port };
+  const order = async (about) => (await fetch(`http://127.0.0.1:${ordersPort}/${about}`, { method: 'POST' })).json();
+  return { server, port, order };
 }
 
-// One load in a fresh context, in ms from navigation: the first frame that
-// shows the results (the first paint, unless they came after it; then the
-// frame after they came), and for the page the first frame once ready.
-async function timeLoad(browser, url, waitsForReady) {
-  const context = await browser.createBrowserContext();
+// One load in a new page of context, in ms from navigation: the first frame
+// that shows the results (the first paint, unless they came after it; then
+// the frame after they came), and for the page the first frame once ready.
+async function timeLoad(context, url, waitsForReady) {
+  const page = await context.newPage();
   try {
-    const page = await context.newPage();
     await page.evaluateOnNewDocument(markStartup);
     await page.goto(url, { waitUntil: 'load' });
     const handle = await page.waitForFunction(
@@ -112,7 +120,30 @@ async function timeLoad(browser, url, waitsForReady) {
       paint: marks.paint,
     };
   } finally {
-    await context.close();
+    await page.close();
+  }
+}
+
+// A load of an origin that the browser has not seen, in its own profile,
+// then the worker settled on one version.
+async function firstVisit(browser, url, measure) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const done = await measure?.(page);
+    await page.waitForFunction(
+      async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !!navigator.serviceWorker.controller && !registration.installing && !registration.waiting;
+      },
+      { timeout: 10000, polling: 50 },
+    );
+    // The browser's own fetches once the page has loaded (its icons).
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return done;
+  } finally {
+    await page.close();
   }
 }
 
@@ -127,7 +158,7 @@ async function main([siteDir, runsText = '30']) {
   cpSync(siteDir, site, { recursive: true });
   const log = join(work, 'requests.log');
   writeFileSync(log, '');
-  const { server, port } = await startServer(site, log);
+  const { server, port, order } = await startServer(site, log);
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -141,53 +172,80 @@ async function main([siteDir, runsText = '30']) {
   try {
     const pageUrl = `http://127.0.0.1:${port}/`;
     // The static copy, from the page's own DOM once it is ready.
-    const context = await browser.createBrowserContext();
-    const first = await context.newPage();
-    await first.goto(pageUrl, { waitUntil: 'load' });
-    await first.waitForFunction(() => document.documentElement.dataset.ready === 'true');
-    writeFileSync(join(site, 'static.html'), await first.evaluate(staticCopy));
-    // The worker's own fetches belong to the first visit too.
-    await first.evaluate(() =>
-      Promise.race([navigator.serviceWorker.ready, new Promise((done) => setTimeout(done, 5000))]),
-    );
-    await context.close();
-
-    // What a first visit fetches, from the server's log of that one visit.
-    const fetched = [...new Set(readFileSync(log, 'utf8').split('\n').filter(Boolean).map((line) => line.split(' ')[2]))];
-    const firstVisit = fetched.map((target) => {
-      const path = new URL(target, pageUrl).pathname;
-      return { target, path: join(site, path.endsWith('/') ? `${path}index.html` : path) };
-    });
+    await firstVisit(browser, pageUrl, async (page) => writeFileSync(join(site, 'static.html'), await page.evaluate(staticCopy)));
 
     const page = { shown: [], ready: [], paint: [] };
     const floor = [];
-    await timeLoad(browser, pageUrl, true); // warms the browser once
-    await timeLoad(browser, `${pageUrl}static.html`, false);
+    const fresh = async (url, waits) => {
+      const context = await browser.createBrowserContext();
+      try {
+        return await timeLoad(context, url, waits);
+      } finally {
+        await context.close();
+      }
+    };
+    await fresh(pageUrl, true); // warms the browser once
+    await fresh(`${pageUrl}static.html`, false);
     for (let run = 0; run < runs; run++) {
-      const measured = await timeLoad(browser, pageUrl, true);
+      const measured = await fresh(pageUrl, true);
       for (const key of Object.keys(page)) page[key].push(measured[key]);
-      floor.push((await timeLoad(browser, `${pageUrl}static.html`, false)).shown);
+      floor.push((await fresh(`${pageUrl}static.html`, false)).shown);
     }
+
+    // Repeat visits to an origin whose worker is in place, the network up
+    // or dead in turn.
+    const repeat = { up: { shown: [], ready: [] }, dead: { shown: [], ready: [] } };
+    const { port: repeatPort } = await order('origin');
+    const repeatUrl = `http://127.0.0.1:${repeatPort}/`;
+    const visits = await browser.createBrowserContext();
+    try {
+      await timeLoad(visits, repeatUrl, true); // the first, which installs the worker
+      const visit = await visits.newPage();
+      await visit.goto(repeatUrl);
+      await visit.waitForFunction(() => !!navigator.serviceWorker.controller, { polling: 50 });
+      await visit.close();
+      for (let run = 0; run < runs; run++) {
+        for (const network of ['up', 'dead']) {
+          await order(`origin/${repeatPort}?network=${network === 'up' ? 'on' : 'dead'}`);
+          const measured = await timeLoad(visits, repeatUrl, true);
+          repeat[network].shown.push(measured.shown);
+          repeat[network].ready.push(measured.ready);
+        }
+      }
+      await order(`origin/${repeatPort}?network=on`);
+    } finally {
+      await visits.close();
+    }
+
     const ms = (values) => `${median(values).toFixed(1)} ms`;
-    const ratio = (values) => `${(median(values) / median(floor)).toFixed(2)}x`;
-    console.log(`runs: ${runs} of each, alternating, each in a fresh context; medians`);
-    console.log(`static copy: results shown ${ms(floor)}`);
+    const ratio = (values, base = floor) => `${(median(values) / median(base)).toFixed(2)}x`;
+    console.log(`runs: ${runs} of each, alternating; medians`);
+    console.log(`static copy: results shown ${ms(floor)} (a fresh context each)`);
     console.log(`page:        results shown ${ms(page.shown)}, ${ratio(page.shown)} (goal at most 1.5x); first paint ${ms(page.paint)}`);
     console.log(`             ready, the module loaded and the tooltips set: ${ms(page.ready)}, ${ratio(page.ready)}`);
+    console.log(`repeat visit, server up:     results shown ${ms(repeat.up.shown)}, ready ${ms(repeat.up.ready)}`);
+    console.log(
+      `repeat visit, network dead:  results shown ${ms(repeat.dead.shown)}, ${ratio(repeat.dead.shown, repeat.up.shown)}` +
+        ` (goal at most 1.2x); ready ${ms(repeat.dead.ready)}, ${ratio(repeat.dead.ready, repeat.up.ready)}`,
+    );
 
-    console.log('bytes, gzipped -9:');
-    let visitTotal = 0;
-    for (const { target, path } of firstVisit) {
-      const bytes = gzipped(path);
-      visitTotal += bytes;
-      console.log(`  ${target.padEnd(28)} ${kb(bytes).padStart(7)} KB (${kb(statSync(path).size)} KB plain)`);
+    // What a first visit makes the server send, every body counted.
+    console.log('bytes a first visit makes the server send, repeats included, gzipped -9:');
+    const bodyOf = (path) => join(site, path.endsWith('/') ? `${path}index.html` : path);
+    for (const headers of ['no-cache', 'etag', 'modified']) {
+      const { port: fresh } = await order(`origin?headers=${headers}`);
+      await firstVisit(browser, `http://127.0.0.1:${fresh}/`);
+      const { sent } = await order(`origin/${fresh}/sent`);
+      const bodies = sent.filter(({ status }) => status === 200);
+      const total = bodies.reduce((sum, { path }) => sum + gzipped(bodyOf(path)), 0);
+      const times = {};
+      for (const { path } of bodies) times[path] = (times[path] ?? 0) + 1;
+      const files = Object.entries(times).map(([path, count]) => `${path} ${kb(gzipped(bodyOf(path)))}${count > 1 ? ` x${count}` : ''}`);
+      console.log(`  ${headers.padEnd(9)} ${kb(total).padStart(5)} KB (goal at most 40 KB): ${files.join(', ')}`);
     }
-    console.log(`  a first visit, the worker's fetches too: ${kb(visitTotal)} KB (goal at most 60 KB)`);
     const siteFiles = filesUnder(site).filter((path) => !path.endsWith('static.html'));
     const siteTotal = siteFiles.reduce((sum, path) => sum + gzipped(path), 0);
-    const unvisited = siteFiles.filter((path) => !firstVisit.some((file) => file.path === path));
-    const names = unvisited.map((path) => `${path.slice(site.length + 1)} ${kb(gzipped(path))} KB`).join(', ');
-    console.log(`  the whole site, ${siteFiles.length} files: ${kb(siteTotal)} KB; not fetched by a visit: ${names || 'none'}`);
+    console.log(`  the whole site, ${siteFiles.length} files: ${kb(siteTotal)} KB`);
   } finally {
     await browser.close();
     server.kill();

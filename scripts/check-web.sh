@@ -53,11 +53,12 @@ unpack_site() {
   dirname "$index"
 }
 
-# The port the server prints once it listens.
+# A port the server prints once it listens: line 1 the site's, line 2 the
+# one it takes orders on.
 server_port() {
-  local port_file=$1 port='' tries
+  local port_file=$1 line=$2 port='' tries
   for ((tries = 0; tries < 100; tries++)); do
-    port="$(head -n 1 "$port_file")"
+    port="$(sed -n "${line}p" "$port_file")"
     [ -n "$port" ] && break
     sleep 0.05
   done
@@ -77,16 +78,16 @@ run_driver() {
 }
 
 # Whatever the browsers asked the server for, it had: a request for a file
-# the site lacks is a fault of the page.
+# the site lacks (404), or for elsewhere (502), is a fault of the page.
 server_faults() {
   local log=$1
-  grep -v '^200 ' "$log" | sort | uniq -c | head -n 5 | tr '\n' ';' || true
+  grep -E '^(404|502) ' "$log" | sort | uniq -c | head -n 5 | tr '\n' ';' || true
 }
 
 # Checks the web build in build (the site's zip, the single file and the
 # layout beside them) with the tests in tests.
 check_built() {
-  local tests=$1 build=$2 site_zip single_file layout work site pid port faults
+  local tests=$1 build=$2 site_zip single_file layout work site pid port orders faults
   source_facts "$build"
   site_zip="$build/kargomer-$KARGOMER_VERSION-web.zip"
   single_file="$build/kargomer-$KARGOMER_VERSION.html"
@@ -107,14 +108,15 @@ check_built() {
   pid=$!
   # shellcheck disable=SC2064
   trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf '$work'" EXIT
-  port="$(server_port "$work/port")"
+  port="$(server_port "$work/port" 1)"
+  orders="http://127.0.0.1:$(server_port "$work/port" 2)/"
 
   local tally="$work/tally" url="http://127.0.0.1:$port/"
   begin_checks "$tally"
   for browser in chromium firefox; do
-    run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$pid" "$work/locales"
+    run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$orders" "$work/locales"
   done
-  run_driver "$tally" webkit /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$pid" "$work/locales"
+  run_driver "$tally" webkit /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$orders" "$work/locales"
   faults="$(server_faults "$work/requests.log")"
   report_check "$tally" "server: every request was for one of the site's files" "${faults:+asked for what it lacks: $faults}"
   end_checks "$tally" web

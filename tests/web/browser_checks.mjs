@@ -1,13 +1,13 @@
 // Runs the checks of checks.json in Debian's Chromium (over CDP) or Firefox
 // (over WebDriver BiDi), driven by puppeteer-core:
-//   node browser_checks.mjs chromium|firefox SITE_URL SINGLE_FILE LAYOUT_JSON SERVER_PID LOCALES
-// LOCALES is a folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH.
+//   node browser_checks.mjs chromium|firefox SITE_URL SINGLE_FILE LAYOUT_JSON ORDERS_URL LOCALES
+// ORDERS_URL is where the site's server (serve.mjs) takes orders; LOCALES is
+// a folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH.
 // Only acts: judge.js, run in the page, says what to do and judges it.
 // Prints one line per check, "ok - BROWSER: NAME (SECONDS s)", "not ok - ..."
 // with its faults after it as "#" lines, or "ok - ... # skip REASON";
 // exits 1 when any failed.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -19,7 +19,6 @@ const judgeSource = readFileSync(new URL('judge.js', here), 'utf8');
 const libraries = { 'axe-core': new URL('node_modules/axe-core/axe.min.js', here) };
 const { checks } = JSON.parse(readFileSync(new URL('checks.json', here), 'utf8'));
 const pollMs = 50;
-const serverMs = 5000;
 const viewport = { width: 800, height: 600 };
 
 // What each session sets up in each browser: the locale, WebAssembly off,
@@ -56,17 +55,6 @@ const sessions = {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function portAnswers(port) {
-  return new Promise((resolve) => {
-    const socket = connect(port, '127.0.0.1');
-    socket.once('connect', () => {
-      socket.destroy();
-      resolve(true);
-    });
-    socket.once('error', () => resolve(false));
-  });
-}
-
 async function launch(browserName, session, locales) {
   const profile = mkdtempSync(join(tmpdir(), `kargomer-${browserName}-`));
   const setup = sessions[browserName][session];
@@ -102,8 +90,10 @@ class Driver {
     this.setup = setup;
     this.context = context;
     this.requests = [];
+    this.errors = [];
     this.page = null;
-    this.offline = false;
+    this.site = context.siteUrl;
+    this.changed = new Set(); // the sites whose server an act changed
   }
 
   async screen(page, { width, height, touch }) {
@@ -122,10 +112,13 @@ class Driver {
     }
   }
 
-  async open({ open, width, height, touch }) {
+  async open({ open, path, width, height, touch }) {
     if (this.page) await this.page.close();
     this.page = await this.browser.newPage();
+    this.errors = [];
     this.page.on('request', (request) => this.requests.push(request.url()));
+    this.page.on('console', (message) => message.type() === 'error' && this.errors.push(message.text()));
+    this.page.on('pageerror', (error) => this.errors.push(String(error)));
     // Chromium takes its locale from neither --lang nor, headless, LANG.
     const { locale, media } = this.setup;
     if (locale || media) {
@@ -134,24 +127,26 @@ class Driver {
       if (media) await session.send('Emulation.setEmulatedMedia', { features: media });
     }
     if (width || height || touch) await this.screen(this.page, { width, height, touch });
-    await this.page.goto(open === 'file' ? this.context.fileUrl : this.context.siteUrl, { waitUntil: 'load' });
+    await this.page.goto(open === 'file' ? this.context.fileUrl : new URL(path ?? '', this.site).href, { waitUntil: 'load' });
   }
 
-  // The site's server off the network or back on, as it answers.
-  async network(state) {
-    const { port } = new URL(this.context.siteUrl);
-    this.offline = state === 'off';
-    process.kill(this.context.serverPid, this.offline ? 'SIGUSR1' : 'SIGUSR2');
-    for (let tries = 0; (await portAnswers(port)) === this.offline; tries += 1) {
-      if (tries * pollMs > serverMs) throw new Error(`the server did not go ${state}`);
-      await sleep(pollMs);
-    }
+  // An order to the site's server about a site's origin, or for a new one.
+  async order(site, query) {
+    const about = site ? `origin/${new URL(site).port}` : 'origin';
+    const response = await fetch(new URL(about + query, this.context.ordersUrl), { method: 'POST' });
+    if (!response.ok) throw new Error(`the server refused ${query}: ${await response.text()}`);
+    return response.json();
   }
 
   async accessibleName({ id, name }) {
     const found = await this.page.$$(`::-p-aria(${name})`);
     const ids = await Promise.all(found.map((handle) => handle.evaluate((element) => element.id)));
     return ids.includes(id) ? name : null;
+  }
+
+  change(query) {
+    this.changed.add(this.site);
+    return this.order(this.site, query);
   }
 
   act(act) {
@@ -170,7 +165,13 @@ class Driver {
         await page.keyboard.up('Control');
       },
       type: (text) => page.keyboard.type(text),
-      network: (state) => this.network(state),
+      network: (state) => this.change(`?network=${state}`),
+      origin: async (headers) => {
+        this.site = `http://127.0.0.1:${(await this.order(null, `?headers=${headers}`)).port}/`;
+      },
+      version: (version) => this.change(`?version=${version}`),
+      sent: () => this.order(this.site, '/sent'),
+      console: () => this.errors,
       reload: () => page.reload({ waitUntil: 'load' }),
       accessibleName: (named) => this.accessibleName(named),
       requests: () => this.requests,
@@ -204,8 +205,8 @@ class Driver {
     }
   }
 
-  // A check's steps in turn, to the first that does not hold; the server
-  // back on whatever happened.
+  // A check's steps in turn, to the first that does not hold; the site
+  // back on its first origin, on and at version A, whatever happened.
   async check(steps) {
     try {
       for (const step of steps) {
@@ -214,17 +215,19 @@ class Driver {
       }
       return { done: true };
     } finally {
-      if (this.offline) await this.network('on');
+      for (const site of this.changed) await this.order(site, '?network=on&version=A');
+      this.changed.clear();
+      this.site = this.context.siteUrl;
     }
   }
 }
 
-async function main([browserName, siteUrl, singleFile, layoutPath, serverPid, locales]) {
+async function main([browserName, siteUrl, singleFile, layoutPath, ordersUrl, locales]) {
   const context = {
     siteUrl,
     fileUrl: pathToFileURL(singleFile).href,
     layout: JSON.parse(readFileSync(layoutPath, 'utf8')),
-    serverPid: Number(serverPid),
+    ordersUrl,
   };
   let failed = 0;
   for (const session of ['ru', 'en', 'nowasm', 'touch', 'dark', 'forced']) {

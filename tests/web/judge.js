@@ -21,8 +21,22 @@
 //   {click: SELECTOR}, {clickAt: {x, y}}, {tapAt: {x, y}}  by the pointer, or
 //                                   a touch, at the viewport's CSS pixels;
 //   {key: NAME}, {selectAll: true}, {type: TEXT}  the keyboard, in the focus;
-//   {network: 'off'|'on'}           the site's server off or back on (the
-//                                   runner puts it back on after each check);
+//   {network: 'off'|'dead'|'on'}    the site's server off the network (its
+//                                   port refuses), dead (its port accepts and
+//                                   never answers), or back on;
+//   {origin: 'no-cache'|'etag'|'modified'}  the site on a new origin of the
+//                                   test server, that no browser has seen,
+//                                   with these caching headers;
+//   {version: 'A'|'B'}              which version of the site its server
+//                                   serves (B, the next: see serve.mjs);
+//                                   the runner puts the site back (its first
+//                                   origin, on, version A) after each check;
+//   {sent: true}                    answers what the site's server sent
+//                                   ({headers, sent}: see serve.mjs);
+//   {console: true}                 answers the errors the page now open has
+//                                   logged, or null where the engine's driver
+//                                   tells of none;
+//   {open: 'site', path}            the same, at path in the site;
 //   {reload: true};
 //   {accessibleName: {id, name}}    answers the element's name as the
 //                                   engine's accessibility tree has it, or
@@ -97,6 +111,58 @@ function judge(step, memo, context) {
 
   const ready = () => document.documentElement.dataset.ready === 'true';
   const controlled = () => !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+
+  // What the page learns only from a promise: asked on one call, read on a
+  // later one (each call runs the judge anew, in the page as it is).
+  const later = (name, ask) => {
+    const notes = (window[Symbol.for('kargomer.judge.later')] ??= {});
+    const note = notes[name];
+    if (note?.done) {
+      delete notes[name];
+      return note.value;
+    }
+    if (!note) {
+      const settle = (value) => Object.assign((notes[name] = { done: true }), { value });
+      notes[name] = {};
+      ask().then(settle, (error) => settle({ error: String(error) }));
+    }
+    return undefined;
+  };
+
+  // The service worker as the page sees it, with the site's caches.
+  const worker = () =>
+    later('worker', async () => {
+      const registration = await navigator.serviceWorker?.getRegistration();
+      return {
+        controlled: controlled(),
+        installing: !!registration?.installing,
+        waiting: !!registration?.waiting,
+        caches: await caches.keys(),
+      };
+    });
+  // One version at work: the worker controls the page and has nothing
+  // installing or waiting, and one cache is left.
+  const settled = (seen) => !!seen && seen.controlled && !seen.installing && !seen.waiting && seen.caches.length === 1;
+
+  // The site's version that the page and its module are of (serve.mjs's B
+  // says so in both; A in neither).
+  const version = () => ({
+    page: document.querySelector('meta[name="kargomer-version"]')?.content ?? 'A',
+    module: self.kargomerVersion ?? 'A',
+  });
+
+  // Each body that the server sent more than once, by file, but those that
+  // may come again.
+  const bodyOf = ({ path, body }) => `${path} ${body}`;
+  const repeats = ({ headers, sent }, again = []) => {
+    const times = new Map();
+    for (const entry of sent) {
+      if (entry.status === 200 && !again.includes(entry.path)) times.set(bodyOf(entry), (times.get(bodyOf(entry)) ?? 0) + 1);
+    }
+    return [...times]
+      .filter(([, count]) => count > 1)
+      .map(([body, count]) => `${body.split(' ')[0]}: the same body sent ${count} times (server: ${headers})`);
+  };
   const center = (element) => {
     const box = element.getBoundingClientRect();
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
@@ -159,7 +225,8 @@ function judge(step, memo, context) {
   // What the session requested beyond the page's own files, and what the
   // page stored.
   const ownFilesOnly = (seen) => {
-    const own = (url) => url.startsWith(location.origin + '/') || url === context.fileUrl || /^(data|blob):/.test(url);
+    // The site's server may serve it on several origins, all on its host.
+    const own = (url) => /^(data|blob):/.test(url) || url === context.fileUrl || new URL(url).hostname === location.hostname;
     const fetched = performance.getEntriesByType('resource').map((entry) => entry.name);
     const foreign = [...new Set([...seen, ...fetched].filter((url) => !own(url)))];
     const stored = (storage) => {
@@ -189,11 +256,17 @@ function judge(step, memo, context) {
   const verdict = (faults) => () => ({ faults: faults() });
   const acts = (list) => () => ({ acts: list });
 
-  const open = ({ open: where, width, height, touch, ready: waitsReady = true }) => [
-    acts([{ open: where, width, height, touch }]),
+  const open = ({ open: where, path, width, height, touch, ready: waitsReady = true, within }) => [
+    acts([{ open: where, path, width, height, touch }]),
     ...(waitsReady
       ? [
           until(Boolean, 'the page never became ready', ready),
+          // How long since the navigation began, to the first call that
+          // found the page ready.
+          verdict(() => {
+            const since = performance.now();
+            return within && since > within ? [`ready ${Math.round(since)} ms after the navigation, not within ${within}`] : [];
+          }),
           // The first focus may come a frame after ready; a person acts later
           // still. A page in a frame (a runner's way to a narrow viewport) is
           // given none.
@@ -653,6 +726,79 @@ function judge(step, memo, context) {
       acts([{ network: 'off' }, { reload: true }]),
       until(Boolean, 'the page never became ready offline', ready),
       verdict(() => (controlled() ? [] : ['the reload was not served by the service worker'])),
+    ],
+    origin: (headers) => [acts([{ origin: headers }])],
+    network: (state) => [acts([{ network: state }])],
+    // The worker at work with one version whole, as after a visit.
+    worker: () => [until(settled, 'the service worker never settled on one version', worker)],
+    // The server's next version, after a visit to this one: the visit after
+    // shows either version whole; the new one takes over in the background,
+    // and the visit after that shows it. Since it was put there, the server
+    // sent nothing twice but the worker, which the browser asks for at each
+    // visit, and nothing that was sent before.
+    update: (next, keep) => [
+      until(
+        (seen) => {
+          keep.before = seen;
+          return settled(seen);
+        },
+        'the service worker never settled on the first version',
+        worker,
+      ),
+      acts([{ version: next }, { open: 'site' }]),
+      until(Boolean, 'the page never became ready', ready),
+      verdict(() => (version().page === version().module ? [] : [`the first visit mixes ${JSON.stringify(version())}`])),
+      until(
+        (seen) => settled(seen) && seen.caches[0] !== keep.before.caches[0],
+        `version ${next} never took over in the background`,
+        worker,
+      ),
+      acts([{ open: 'site' }]),
+      until(Boolean, 'the page never became ready', ready),
+      verdict(() => (matches(version(), { page: next, module: next }) ? [] : [`the second visit shows ${JSON.stringify(version())}`])),
+      acts([{ sent: true }]),
+      ([{ headers, sent }]) => {
+        const ofNext = sent.filter((entry) => entry.version === next);
+        const before = new Set(sent.filter((entry) => entry.version !== next && entry.status === 200).map(bodyOf));
+        const again = ofNext.filter((entry) => entry.status === 200 && before.has(bodyOf(entry)));
+        return {
+          faults: [
+            ...repeats({ headers, sent: ofNext }, ['/sw.js']),
+            ...again.map(({ path }) => `${path}: unchanged in ${next}, and sent again (server: ${headers})`),
+          ],
+        };
+      },
+    ],
+    // Whether this engine keeps what it loaded where a later fetch finds it
+    // (a page of the server's own, fetched again from the HTTP cache, must
+    // not reach the server): without that, a worker can only fetch the
+    // page's files again.
+    httpCache: () => [
+      acts([{ origin: 'modified' }, { open: 'site', path: 'probe.html' }]),
+      until(Boolean, 'the fetch from the HTTP cache never ended', () =>
+        later('cached', () => fetch(location.href, { cache: 'force-cache' }).then((response) => response.ok)),
+      ),
+      acts([{ sent: true }]),
+      (replies) =>
+        replies[0].sent.filter(({ path, status }) => path === '/probe.html' && status === 200).length > 1
+          ? { skip: "this engine's session keeps no HTTP cache (a fetch of a page just loaded went to the server again), so a worker must fetch the page's files again" }
+          : {},
+    ],
+    // Each body at most once, of all the server sent since its origin was new.
+    sentOnce: () => [acts([{ sent: true }]), (replies) => ({ faults: repeats(replies[0]) })],
+    // Nothing logged as an error since the page opened, where the engine
+    // tells; the browser asks for the page's icons once it has loaded, so
+    // only a while after that.
+    noConsoleErrors: () => [
+      until(Boolean, 'the page never finished loading', () => {
+        const [navigation] = performance.getEntriesByType('navigation');
+        return navigation?.loadEventEnd > 0 && performance.now() - navigation.loadEventEnd >= 500;
+      }),
+      acts([{ console: true }]),
+      ([errors]) => {
+        if (errors === null) return { skip: "this engine's driver tells of no console messages" };
+        return { faults: errors.map((error) => `console: ${error}`) };
+      },
     ],
     // What every page of the session requested, so it comes last.
     ownFilesOnly: () => [

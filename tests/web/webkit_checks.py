@@ -1,9 +1,10 @@
 """Runs the checks of checks.json in WebKitGTK's MiniBrowser, driven through
 WebKitWebDriver by Selenium, under an Xvfb of its own:
 
-    python3 webkit_checks.py SITE_URL SINGLE_FILE LAYOUT_JSON SERVER_PID LOCALES
+    python3 webkit_checks.py SITE_URL SINGLE_FILE LAYOUT_JSON ORDERS_URL LOCALES
 
-LOCALES is a folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH:
+ORDERS_URL is where the site's server (serve.mjs) takes orders. LOCALES is a
+folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH:
 WebKit takes its number format from LANG, which glibc must know. Only acts:
 judge.js, run in the page, says what to do and judges it. Prints the same
 lines as browser_checks.mjs; exits 1 when any check failed.
@@ -11,12 +12,12 @@ lines as browser_checks.mjs; exits 1 when any check failed.
 
 import json
 import os
-import signal
 import socket
 import subprocess
 import sys
 import time
 import urllib.parse
+import urllib.request
 from pathlib import Path
 
 from selenium import webdriver
@@ -35,6 +36,8 @@ CHECKS = json.loads((HERE / "checks.json").read_text(encoding="utf-8"))["checks"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 POLL_S = 0.05
 SERVER_S = 5.0
+# A page that never loads fails its check after this, not WebDriver's 300 s.
+PAGE_LOAD_S = 30
 BROWSER = "webkit"
 
 # The libraries a check may have the page run, by name.
@@ -125,6 +128,7 @@ class Session:
         # any for elsewhere: WebKit tells of no request that failed.
         options.add_argument(f"--proxy=http://127.0.0.1:{server_port}")
         self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
+        self.driver.set_page_load_timeout(PAGE_LOAD_S)
 
     def stop(self):
         try:
@@ -150,7 +154,8 @@ class Driver:
         self.driver = driver
         self.context = context
         self.requests = []
-        self.offline = False
+        self.site = context["site_url"]
+        self.changed = set()  # the sites whose server an act changed
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -170,7 +175,7 @@ class Driver:
     def open(self, act):
         self.note_requests()
         self.driver.switch_to.default_content()
-        url = self.context["file_url"] if act["open"] == "file" else self.context["site_url"]
+        url = self.context["file_url"] if act["open"] == "file" else urllib.parse.urljoin(self.site, act.get("path") or "")
         if act.get("width") or act.get("height"):
             # MiniBrowser's window is never as narrow as a phone; a frame of
             # that size is a viewport of that size.
@@ -191,11 +196,29 @@ class Driver:
         )
         self.driver.switch_to.frame(0)
 
-    def network(self, state):
-        port = site_port(self.context["site_url"])
-        self.offline = state == "off"
-        os.kill(self.context["server_pid"], signal.SIGUSR1 if self.offline else signal.SIGUSR2)
-        wait_port(port, not self.offline, f"the server did not go {state}")
+    def order(self, site, query):
+        """An order to the site's server about a site's origin, or for a new one."""
+        where = f"origin/{site_port(site)}" if site else "origin"
+        request = urllib.request.Request(urllib.parse.urljoin(self.context["orders_url"], where + query), method="POST")
+        try:
+            with urllib.request.urlopen(request, timeout=SERVER_S) as reply:
+                return json.load(reply)
+        except OSError as error:
+            raise RuntimeError(f"the server refused {query}: {error}") from error
+
+    def change(self, query):
+        self.changed.add(self.site)
+        return self.order(self.site, query)
+
+    def new_origin(self, headers):
+        self.site = f"http://127.0.0.1:{self.order(None, f'?headers={headers}')['port']}/"
+
+    def console_errors(self, _):
+        """None: WebKitWebDriver has no command for the console's messages."""
+        try:
+            return [entry["message"] for entry in self.driver.get_log("browser") if entry.get("level") == "SEVERE"]
+        except WebDriverException:
+            return None
 
     def select_all(self, _):
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
@@ -218,7 +241,11 @@ class Driver:
             "key": lambda key: self.keys(self.KEYS[key]),
             "selectAll": self.select_all,
             "type": self.keys,
-            "network": self.network,
+            "network": lambda state: self.change(f"?network={state}"),
+            "origin": self.new_origin,
+            "version": lambda version: self.change(f"?version={version}"),
+            "sent": lambda _: self.order(self.site, "/sent"),
+            "console": self.console_errors,
             "reload": lambda _: self.driver.refresh(),
             "accessibleName": self.accessible_name,
             "requests": self.requests_seen,
@@ -247,7 +274,7 @@ class Driver:
 
     def check(self, steps):
         """A check's steps in turn, to the first that does not hold; the
-        server back on whatever happened."""
+        site back on its first origin, on and at version A, whatever happened."""
         try:
             for step in steps:
                 answer = self.step(step)
@@ -255,8 +282,10 @@ class Driver:
                     return answer
             return {"done": True}
         finally:
-            if self.offline:
-                self.network("on")
+            for site in self.changed:
+                self.order(site, "?network=on&version=A")
+            self.changed.clear()
+            self.site = self.context["site_url"]
 
 
 def run_check(driver, check):
@@ -268,12 +297,12 @@ def run_check(driver, check):
         return {"faults": [str(error)]}
 
 
-def main(site_url, single_file, layout_path, server_pid, locales):
+def main(site_url, single_file, layout_path, orders_url, locales):
     context = {
         "site_url": site_url,
         "file_url": Path(single_file).resolve().as_uri(),
         "layout": json.loads(Path(layout_path).read_text(encoding="utf-8")),
-        "server_pid": int(server_pid),
+        "orders_url": orders_url,
     }
     failed = 0
     xvfb = Xvfb()

@@ -91,8 +91,9 @@ std::vector<Sized> StandInSizes(HDC dc, int dpi) {
     if (FindCyrillicFace(dc, face).scalable) AddSizes(dc, face, ScalableSizes(dpi), dpi, sizes);
   }
   if (sizes.empty()) {
-    for (const std::wstring& face : CyrillicScalableSansFaces(dc))
+    for (const std::wstring& face : CyrillicScalableSansFaces(dc)) {
       AddSizes(dc, face, ScalableSizes(dpi), dpi, sizes);
+    }
   }
   NearestFirst(sizes, dpi);
   return sizes;

@@ -14,8 +14,6 @@ namespace kargomer::ui::win32 {
 struct CyrillicFace {
   bool scalable = false;
   std::vector<int> strikeEmPixels;  // a bitmap face's sizes, as each strike's em height
-
-  [[nodiscard]] bool found() const { return scalable || !strikeEmPixels.empty(); }
 };
 
 CyrillicFace FindCyrillicFace(HDC dc, const std::wstring& face);

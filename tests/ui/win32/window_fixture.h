@@ -135,13 +135,22 @@ class WindowFixture : public ::testing::Test {
   }
 
   // Delivers what is waiting, then what the delivery itself queued, until
-  // the window has nothing left to do.
+  // the window has nothing left to do. A window that never has fails the
+  // test, naming what kept it busy, rather than hanging the run.
   void pump() {
+    constexpr ULONGLONG kBusiest = 10000;  // ms
+    const ULONGLONG start = GetTickCount64();
     for (int idle = 0; idle < 2;) {
       MSG message{};
       if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         Deliver(window(), message);
         idle = 0;
+        if (GetTickCount64() - start > kBusiest) {
+          ADD_FAILURE() << "the window is still busy after " << kBusiest << " ms: message 0x" << std::hex
+                        << message.message << " to a "
+                        << (message.hwnd != nullptr ? ClassName(message.hwnd) : "thread");
+          return;
+        }
       } else {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         ++idle;
@@ -173,6 +182,11 @@ class WindowFixture : public ::testing::Test {
     combo.cbSize = sizeof(combo);
     GetComboBoxInfo(control(box), &combo);
     click(control(box), Middle(combo.rcButton));
+    if (SendMessageW(control(box), CB_GETDROPPEDSTATE, 0, 0) == FALSE ||
+        IsWindowVisible(combo.hwndList) == FALSE) {
+      ADD_FAILURE() << "a click on the button did not drop the list";
+      return;
+    }
     RECT item{};
     SendMessageW(combo.hwndList, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
     click(combo.hwndList, Middle(item));

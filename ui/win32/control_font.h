@@ -9,7 +9,7 @@ namespace kargomer::ui::win32 {
 // The face and size the window's controls are drawn in at a resolution.
 struct ControlFontChoice {
   std::wstring face;
-  int emPixels = 0;
+  int emPixels = 0;  // asked for; what a scalable face gives rounds its own way
 };
 
 // The designed size at any resolution: an em height within a pixel and a

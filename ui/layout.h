@@ -141,6 +141,12 @@ constexpr bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::Label && kind != ControlKind::HeadingLabel;
 }
 
+// The lines a label's caption stands on: two for the results' captions,
+// which wrap inside their boxes, one for every other.
+constexpr int CaptionLines(Control label) {
+  return label == Control::Label4 || label == Control::Label5 ? 2 : 1;
+}
+
 // The fixed list of a combo box.
 constexpr const std::array<std::string_view, 2>& ComboItems(Control combo) {
   return combo == kMetalBox ? kMetalTypes : kWagonTypes;

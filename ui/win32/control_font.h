@@ -2,15 +2,26 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace kargomer::ui::win32 {
 
-// The font of the window's controls at a resolution: the designed face and
-// size, underlined for the headings, in the Cyrillic character set
-// whatever the system's language. The font mapper then takes the Cyrillic
-// "MS Sans Serif" where Windows has one, and a Cyrillic sans-serif face of
-// the same size where it has not; asked for in the default character set,
-// a Western Windows maps it to its Western bitmap face, which has no
-// Cyrillic letters. The caller deletes it.
-HFONT MakeControlFont(int dpi, bool underlined);
+// The face and size the window's controls are drawn in at a resolution.
+struct ControlFontChoice {
+  std::wstring face;
+  int emPixels = 0;  // asked for; what a scalable face gives rounds its own way
+};
+
+// The designed size at any resolution: an em height within a pixel and a
+// half of the designed points, in the Cyrillic character set whatever the
+// system's language. The designed face where the system has it in that
+// size, a bitmap face in one of its strikes; else a scalable sans-serif
+// face with Cyrillic stands in, as the font mapper would take one for it.
+// Of the sizes that are near enough, the nearest at which every caption
+// stands whole on its designed lines.
+ControlFontChoice ChooseControlFont(int dpi);
+
+// The chosen font, underlined for the headings. The caller deletes it.
+HFONT MakeControlFont(const ControlFontChoice& choice, bool underlined);
 
 }  // namespace kargomer::ui::win32

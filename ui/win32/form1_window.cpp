@@ -7,6 +7,7 @@
 #include "ui/win32/control_text.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/number_format.h"
+#include "ui/win32/push_button.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/utf16.h"
 
@@ -59,21 +60,6 @@ void ShowFromStart(HWND control) {
   const HWND edit = EditPart(control);
   SendMessageW(edit, EM_SETSEL, 0, 0);
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-}
-
-// Makes a drop-down combo box's closed field the given height. What the
-// field's item height counts differs between Windows versions (and Wine),
-// so the field is measured after each setting: the second one is exact.
-void FitComboField(HWND combo, int height) {
-  auto itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    RECT closed{};
-    GetWindowRect(combo, &closed);
-    const int error = height - static_cast<int>(closed.bottom - closed.top);
-    if (error == 0) return;
-    itemHeight += error;
-    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
-  }
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -141,9 +127,10 @@ void Form1Window::createControls(HINSTANCE instance) {
         SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(item).c_str()));
       }
       SetWindowTextW(made, ToUtf16(row.text).c_str());
+      // «углеродистая сталь» only just fits its field, «нержавеющая сталь» not quite.
+      GiveEditPartRoom(made);
     }
-    // «углеродистая сталь» only just fits its field, or not quite.
-    if (row.id == kMetalBox) GiveEditPartRoomFor(made, row.text);
+    if (row.kind == ControlKind::Button) DropDefaultFrameOnLeaving(made);
   };
   for (const Control focusable : InTabOrder()) {
     const ControlRow& row = FindControl(focusable);
@@ -158,8 +145,9 @@ void Form1Window::createControls(HINSTANCE instance) {
 void Form1Window::layOut(int dpi) {
   const HFONT oldControlFont = controlFont_;
   const HFONT oldHeadingFont = headingFont_;
-  controlFont_ = MakeControlFont(dpi, false);
-  headingFont_ = MakeControlFont(dpi, true);
+  const ControlFontChoice font = ChooseControlFont(dpi);
+  controlFont_ = MakeControlFont(font, false);
+  headingFont_ = MakeControlFont(font, true);
 
   for (const ControlRow& row : kControls) {
     const HWND made = control(row.id);

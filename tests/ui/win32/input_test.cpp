@@ -7,6 +7,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,86 @@ TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
                reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0U);
   EXPECT_EQ(end, 3U);
+}
+
+// Each entry of each list, picked with the mouse, stands in the field; once
+// the focus has moved on, the field shows it from its first letter, however
+// long it is.
+TEST_F(Form1Input, APickedEntryShowsFromItsFirstLetterOnceTheFocusMovesOn) {
+  for (const Control box : {kMetalBox, kWagonBox}) {
+    const auto& items = ComboItems(box);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(items[i]);
+      pick(box, static_cast<int>(i));
+      EXPECT_EQ(SendMessageW(control(box), CB_GETDROPPEDSTATE, 0, 0), FALSE);
+      EXPECT_EQ(ControlText(control(box)), items[i]);
+      EXPECT_EQ(focusedControl(), control(box));
+      press(VK_TAB);
+      ASSERT_NE(focusedControl(), control(box));
+      const HWND edit = EditPart(control(box));
+      RECT field{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+      const auto first = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
+      EXPECT_EQ(first, field.left) << "the first letter stands at " << first << " px, the text from "
+                                   << field.left << " px";
+    }
+  }
+}
+
+// Neither button is left framed as the default once the focus has left it,
+// however it came and went: by Tab, or by a click, onto a button; then by a
+// click in a box, a pick in a combo box's list or a click on the other
+// button.
+TEST_F(Form1Input, NoButtonKeepsADefaultFrameOnceTheFocusLeavesIt) {
+  const auto framed = [&](Control button) {
+    return (GetWindowLongPtrW(control(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  struct Arrival {
+    const char* name;
+    Control button;
+    std::function<void()> arrive;
+  };
+  struct Departure {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const Arrival arrivals[] = {
+      {"Tab onto «?»", kAboutButton,
+       [&] {
+         SetFocus(control(kMetalBox));
+         pump();
+         press(VK_TAB);
+       }},
+      {"Tab onto «РАСЧЕТ»", kCalculateButton,
+       [&] {
+         SetFocus(control(kPipeCountBox));
+         pump();
+         press(VK_TAB);
+       }},
+  };
+  const Departure departures[] = {
+      {"a click in a box", [&] { click(control(kLengthBox)); }},
+      {"a pick in the metal's list", [&] { pick(kMetalBox, 0); }},
+      {"a pick in the wagon's list", [&] { pick(kWagonBox, 1); }},
+  };
+  for (const Arrival& arrival : arrivals) {
+    for (const Departure& departure : departures) {
+      SCOPED_TRACE(std::string(arrival.name) + ", then " + departure.name);
+      arrival.arrive();
+      ASSERT_EQ(focusedControl(), control(arrival.button));
+      departure.leave();
+      EXPECT_NE(focusedControl(), control(arrival.button));
+      EXPECT_FALSE(framed(kCalculateButton));
+      EXPECT_FALSE(framed(kAboutButton));
+    }
+  }
+  // A click from one button onto the other: the one left loses its frame.
+  SetFocus(control(kMetalBox));
+  pump();
+  press(VK_TAB);
+  click(control(kCalculateButton));
+  EXPECT_FALSE(framed(kAboutButton));
+  EXPECT_TRUE(messages.empty());
 }
 
 // The separators come from the user's locale, which Wine takes from LC_ALL.

@@ -52,6 +52,60 @@ Rect Actual(HWND control) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// The font a control is drawn in, selected into a device context of its
+// own for as long as the object lives.
+class ControlFontDc {
+ public:
+  explicit ControlFontDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+  ControlFontDc(const ControlFontDc&) = delete;
+  ControlFontDc& operator=(const ControlFontDc&) = delete;
+  ~ControlFontDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+  [[nodiscard]] HDC dc() const { return dc_; }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+std::string FaceName(HDC dc) {
+  std::wstring face(LF_FACESIZE, L'\0');
+  face.resize(static_cast<std::size_t>(std::max(GetTextFaceW(dc, LF_FACESIZE, face.data()) - 1, 0)));
+  return ToUtf8(face);
+}
+
+// The em height of the font Windows draws a control's text in: its cell
+// less the internal leading.
+int EmPixels(HWND control) {
+  const ControlFontDc font(control);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(font.dc(), &metrics);
+  return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+}
+
+// 8.25 points at any resolution, within a pixel and a half.
+::testing::AssertionResult AtTheDesignedSize(HWND control, int dpi) {
+  const double designed = kDesignedPointSize * dpi / kPointsPerInch;
+  const int em = EmPixels(control);
+  if (std::abs(em - designed) <= 1.5) return ::testing::AssertionSuccess();
+  const ControlFontDc font(control);
+  return ::testing::AssertionFailure() << "the em height is " << em << " px in \"" << FaceName(font.dc())
+                                       << "\", where " << designed << " px is designed at " << dpi << " dpi";
+}
+
+// The window moved to a monitor of another resolution.
+void MoveToResolution(HWND window, int dpi) {
+  RECT suggested{};
+  GetWindowRect(window, &suggested);
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
 // Stand-ins for the newer functions, at resolutions the run's screen does
 // not have, to show which one the window takes: a window at 120 dpi, and a
 // monitor at the other of the runs' two resolutions (at which the layout
@@ -197,17 +251,12 @@ TEST_P(Form1Layout, EveryBoxComesRightAfterItsCaption) {
 // again in twips at the new one, font included.
 TEST_P(Form1Layout, LaysOutAgainWhenTheResolutionChanges) {
   const int dpi = Dpi() * 3 / 2;
-  RECT suggested{};
-  GetWindowRect(window(), &suggested);
-  SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  MoveToResolution(window(), dpi);
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Actual(control(row.id)), Designed(row, dpi));
   }
-  LOGFONTW logical{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(kDiameterBox), WM_GETFONT, 0, 0)), sizeof(logical),
-             &logical);
-  EXPECT_EQ(logical.lfHeight, -std::lround(kDesignedPointSize * dpi / kPointsPerInch));
+  EXPECT_TRUE(AtTheDesignedSize(control(kDiameterBox), dpi));
 }
 
 TEST_P(Form1Layout, ComboListsAreFixedAndInOrder) {
@@ -224,28 +273,40 @@ TEST_P(Form1Layout, ComboListsAreFixedAndInOrder) {
   }
 }
 
-TEST_P(Form1Layout, FontsAreTheDesignedFaceAndSize) {
-  const int pixels = static_cast<int>(std::lround(kDesignedPointSize * Dpi() / kPointsPerInch));
+// Every control's text, and the tooltips', is drawn at the designed size in
+// the Cyrillic character set: in the designed face where it has a strike
+// of that size, else in a scalable face that stands in.
+TEST_P(Form1Layout, FontsAreTheDesignedSizeInCyrillic) {
+  const std::string face = FaceName(ControlFontDc(control(kDiameterBox)).dc());
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(control(row.id), WM_GETFONT, 0, 0));
+    const HWND made = control(row.id);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW logical{};
     GetObjectW(font, sizeof(logical), &logical);
-    EXPECT_EQ(ToUtf8(logical.lfFaceName), kDesignedFamily);
-    EXPECT_EQ(logical.lfHeight, -pixels);
     EXPECT_EQ(logical.lfWeight, FW_NORMAL);
     EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
     EXPECT_EQ(logical.lfCharSet, RUSSIAN_CHARSET);
+    EXPECT_TRUE(AtTheDesignedSize(made, Dpi()));
+    const ControlFontDc drawn(made);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(drawn.dc(), &metrics);
+    EXPECT_EQ(FaceName(drawn.dc()), face) << "one face for every control";
+    if (FaceName(drawn.dc()) != kDesignedFamily) {
+      EXPECT_NE(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE), 0) << FaceName(drawn.dc());
+    }
   }
   // The tooltips are drawn in the boxes' font, of which the tooltip control
   // keeps a copy.
+  const HWND toolTips = form().toolTips();
+  EXPECT_TRUE(AtTheDesignedSize(toolTips, Dpi()));
+  EXPECT_EQ(FaceName(ControlFontDc(toolTips).dc()), face);
   LOGFONTW box{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(kPipeCountBox), WM_GETFONT, 0, 0)), sizeof(box),
              &box);
   LOGFONTW tips{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form().toolTips(), WM_GETFONT, 0, 0)), sizeof(tips), &tips);
-  EXPECT_EQ(ToUtf8(tips.lfFaceName), ToUtf8(box.lfFaceName));
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(toolTips, WM_GETFONT, 0, 0)), sizeof(tips), &tips);
   EXPECT_EQ(tips.lfHeight, box.lfHeight);
   EXPECT_EQ(tips.lfCharSet, box.lfCharSet);
   EXPECT_EQ(tips.lfUnderline, box.lfUnderline);
@@ -302,34 +363,12 @@ int InkHeight(HWND control, const std::string& text, int wrapWidth = 0) {
   return height;
 }
 
-// Whether Windows draws a control's font in a bitmap face of another height
-// than asked for: it has bitmap faces in the sizes of the system's
-// resolution only.
-bool InABitmapStrikeOfAnotherSize(HWND control) {
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  LOGFONTW logical{};
-  GetObjectW(font, sizeof(logical), &logical);
-  const HDC dc = GetDC(control);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
-  const bool bitmap = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
-  return bitmap && metrics.tmHeight - metrics.tmInternalLeading != -logical.lfHeight;
-}
-
 // Every caption and every entry box's first text shows whole, measured in
 // the font Windows draws it with: as wide as the font says, as deep as it
 // leaves ink. Only the last label reaches past the window's bottom edge,
 // and both its lines still show above it. (The combo boxes' texts are
 // measured below, EachComboBoxShowsItsTextWhole.)
 TEST_P(Form1Layout, TextsFitTheirBoxes) {
-  // A window on a monitor of its own resolution, where the system's bitmap
-  // face has no strike of the size asked for, gets a larger one.
-  if (Dpi() != ExpectedDpi() && InABitmapStrikeOfAnotherSize(control(Control::Label1))) {
-    GTEST_SKIP() << "the bitmap face is drawn at another size at this system's resolution";
-  }
   RECT client{};
   GetClientRect(window(), &client);
   for (const ControlRow& row : kControls) {
@@ -350,34 +389,6 @@ TEST_P(Form1Layout, TextsFitTheirBoxes) {
       EXPECT_LE(InkHeight(made, text, width), std::min(box.bottom, client.bottom) - box.top);
     }
   }
-}
-
-// The font a control is drawn in, selected into a device context of its
-// own for as long as the object lives.
-class ControlFontDc {
- public:
-  explicit ControlFontDc(HWND control)
-      : control_(control),
-        dc_(GetDC(control)),
-        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
-  ControlFontDc(const ControlFontDc&) = delete;
-  ControlFontDc& operator=(const ControlFontDc&) = delete;
-  ~ControlFontDc() {
-    SelectObject(dc_, previous_);
-    ReleaseDC(control_, dc_);
-  }
-  [[nodiscard]] HDC dc() const { return dc_; }
-
- private:
-  HWND control_;
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-std::string FaceName(HDC dc) {
-  std::wstring face(LF_FACESIZE, L'\0');
-  face.resize(static_cast<std::size_t>(std::max(GetTextFaceW(dc, LF_FACESIZE, face.data()) - 1, 0)));
-  return ToUtf8(face);
 }
 
 // Whether the face that Windows found for the font in the device context
@@ -436,14 +447,37 @@ TEST_P(Form1Layout, EveryTextIsDrawnInAFaceThatHasItsLetters) {
   }
 }
 
-// Each combo box's text shows whole in its field, measured in the font the
-// field is drawn in, the metal's «углеродистая сталь» too: at the run's
-// resolution, and again once the window has moved to a monitor of one and
-// a half times that. The edit part keeps clear of the frame's outer line
-// and of the button's arrow. (Where the system's resolution is not the
+// Where a box's text starts, from the box's left edge: an edit part's
+// formatting rectangle in its combo box, or a text box's in itself.
+long TextStart(HWND control) {
+  const HWND edit = EditPart(control);
+  RECT field{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+  POINT start{field.left, 0};
+  MapWindowPoints(edit, GetParent(control), &start, 1);
+  return start.x - RectInParent(control).left;
+}
+
+long TextWidth(HWND edit, std::string_view text) {
+  const ControlFontDc font(edit);
+  const std::wstring wide = ToUtf16(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(font.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return extent.cx;
+}
+
+// Each combo box's field gives its texts all the room it has, measured in
+// the font the field is drawn in: the opening texts, «углеродистая сталь»
+// and «обычный», and «высокобортный» show whole, and «нержавеющая сталь»
+// where it can; a field whose text lacks room reaches to the arrow. The edit
+// part keeps clear of the frame's outer line and of the button's arrow.
+// Under a Russian locale the fields' texts stand in line with the boxes',
+// within 2 px; elsewhere a field may give its margin for the room. At the
+// run's resolution, and again once the window has moved to a monitor of one
+// and a half times that. (Where the system's resolution is not the
 // window's, Windows 8.1 sizes the button for the system's: that case is
 // left out.)
-TEST_P(Form1Layout, EachComboBoxShowsItsTextWhole) {
+TEST_P(Form1Layout, EachComboBoxGivesItsTextsAllItsRoom) {
   if (Dpi() != ExpectedDpi()) GTEST_SKIP() << "the button is sized for another resolution";
   const auto check = [&](int dpi) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
@@ -458,26 +492,85 @@ TEST_P(Form1Layout, EachComboBoxShowsItsTextWhole) {
       RECT client{};
       GetClientRect(edit, &client);
       const RECT placed = RectInParent(edit);
-      EXPECT_GE(placed.left, 1);
       const RECT& button = combo.rcButton;
-      EXPECT_LE(placed.right, button.left + (button.right - button.left) / 4);
-
-      const ControlFontDc font(edit);
-      const std::wstring text = ToUtf16(FindControl(box).text);
-      SIZE extent{};
-      GetTextExtentPoint32W(font.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
-      EXPECT_LE(extent.cx, field.right - field.left)
-          << "in the face \"" << FaceName(font.dc()) << "\", where the edit part is " << client.right
-          << " px wide, from " << placed.left << " to " << placed.right << " px, the button from "
-          << button.left << " to " << button.right << " px";
+      const long arrowClear = button.left + (button.right - button.left) / 4;
+      EXPECT_GE(placed.left, 1);
+      EXPECT_LE(placed.right, arrowClear);
+      const long room = field.right - field.left;
+      const auto where = [&] {
+        const ControlFontDc font(edit);
+        return "in the face \"" + FaceName(font.dc()) + "\", the text from " +
+               std::to_string(placed.left + field.left) + " to " + std::to_string(placed.left + field.right) +
+               " px, the button from " + std::to_string(button.left) + " to " + std::to_string(button.right);
+      };
+      std::vector<std::string_view> whole = {FindControl(box).text};
+      if (box == kWagonBox) whole.assign(kWagonTypes.begin(), kWagonTypes.end());
+      for (const std::string_view text : whole)
+        EXPECT_LE(TextWidth(edit, text), room) << text << ", " << where();
+      for (const std::string_view text : ComboItems(box)) {
+        if (TextWidth(edit, text) <= room) continue;
+        EXPECT_EQ(placed.right, arrowClear) << text << " lacks room, " << where();
+        EXPECT_EQ(field.right, client.right) << text << " lacks room, " << where();
+      }
+      if (RussianUser()) {
+        EXPECT_LE(std::abs(TextStart(control(box)) - TextStart(control(kDiameterBox))), 2) << where();
+      }
     }
   };
   check(Dpi());
-  const int dpi = Dpi() * 3 / 2;
-  RECT suggested{};
-  GetWindowRect(window(), &suggested);
-  SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-  check(dpi);
+  MoveToResolution(window(), Dpi() * 3 / 2);
+  check(Dpi() * 3 / 2);
+}
+
+// At every resolution, each control's text is drawn at the designed size,
+// the tooltips' too, and every caption stands whole on its designed lines,
+// as its label wraps it at its width: the headings on one.
+class Form1Resolutions : public WindowFixture {};
+
+TEST_F(Form1Resolutions, EachHasTheDesignedSizeAndEveryCaptionWhole) {
+  for (const int dpi : {96, 120, 144, 168, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    MoveToResolution(window(), dpi);
+    for (const ControlRow& row : kControls) {
+      SCOPED_TRACE(row.name);
+      const HWND made = control(row.id);
+      EXPECT_TRUE(AtTheDesignedSize(made, dpi));
+      if (row.kind != ControlKind::Label && row.kind != ControlKind::HeadingLabel) continue;
+      const ControlFontDc font(made);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(font.dc(), &metrics);
+      const std::wstring text = ToUtf16(row.text);
+      const int width = TwipsToPixels(row.width, dpi);
+      RECT bounds{0, 0, width, 0};
+      DrawTextW(font.dc(), text.c_str(), static_cast<int>(text.size()), &bounds,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      EXPECT_LE(bounds.right, width) << "in \"" << FaceName(font.dc()) << "\"";
+      EXPECT_EQ(bounds.bottom / metrics.tmHeight, CaptionLines(row.id))
+          << bounds.right << " px wide in " << width << ", in \"" << FaceName(font.dc()) << "\"";
+    }
+    EXPECT_TRUE(AtTheDesignedSize(form().toolTips(), dpi));
+  }
+}
+
+// The program runs with the rights of whoever starts it, and its header says
+// that it knows Remote Desktop sessions. (The window tests are linked with
+// the program's manifest and options.)
+TEST(ProgramImage, AsksForTheInvokersRightsAndIsTerminalServerAware) {
+  const HMODULE image = GetModuleHandleW(nullptr);
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr);
+  const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
+                             SizeofResource(image, found));
+  const std::size_t level = manifest.find("<requestedExecutionLevel ");
+  ASSERT_NE(level, std::string::npos) << manifest;
+  const std::string element = manifest.substr(level, manifest.find('>', level) - level);
+  EXPECT_NE(element.find(R"(level="asInvoker")"), std::string::npos) << element;
+  EXPECT_NE(element.find(R"(uiAccess="false")"), std::string::npos) << element;
+
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(image) + dos->e_lfanew);
+  EXPECT_NE(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, 0);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,14 @@ namespace kargomer::ui::win32::testing {
 inline int ExpectedDpi() {
   const char* dpi = std::getenv("KARGOMER_WINE_DPI");
   return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+// Whether the user's locale is Russian, as Wine takes it from LC_ALL.
+inline bool RussianUser() {
+  std::wstring name(LOCALE_NAME_MAX_LENGTH, L'\0');
+  name.resize(static_cast<std::size_t>(
+      std::max(GetUserDefaultLocaleName(name.data(), LOCALE_NAME_MAX_LENGTH) - 1, 0)));
+  return name.rfind(L"ru", 0) == 0;
 }
 
 inline std::string ClassName(HWND window) {
@@ -66,6 +76,31 @@ inline void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof(input));
 }
 
+// The mouse moved to a point of the screen, as the mouse moves.
+inline void SendMouseTo(POINT point) {
+  constexpr int kAbsoluteRange = 65536;
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(point.x, kAbsoluteRange, GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = MulDiv(point.y, kAbsoluteRange, GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
+// The mouse moved to a point of a window's client area, then its left
+// button pressed and released there.
+inline void SendClick(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  SendMouseTo(point);
+  INPUT input[2]{};
+  for (INPUT& event : input) event.type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+inline POINT Middle(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
 class WindowFixture : public ::testing::Test {
  protected:
   // The window as this Windows lays it out, or with the resolution
@@ -77,6 +112,16 @@ class WindowFixture : public ::testing::Test {
     SetForegroundWindow(window());
     pump();
   }
+
+  // The mouse goes back to the screen's corner. Under Wine, the next run's
+  // window, opening under the pointer where a test had clicked, kept that
+  // run from going on.
+  ~WindowFixture() override {
+    form_.reset();
+    SendMouseTo({0, 0});
+  }
+  WindowFixture(const WindowFixture&) = delete;
+  WindowFixture& operator=(const WindowFixture&) = delete;
 
   [[nodiscard]] const Form1Window& form() const { return *form_; }
   [[nodiscard]] HWND window() const { return form_->handle(); }
@@ -90,13 +135,22 @@ class WindowFixture : public ::testing::Test {
   }
 
   // Delivers what is waiting, then what the delivery itself queued, until
-  // the window has nothing left to do.
+  // the window has nothing left to do. A window that never has fails the
+  // test, naming what kept it busy, rather than hanging the run.
   void pump() {
+    constexpr ULONGLONG kBusiest = 10000;  // ms
+    const ULONGLONG start = GetTickCount64();
     for (int idle = 0; idle < 2;) {
       MSG message{};
       if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         Deliver(window(), message);
         idle = 0;
+        if (GetTickCount64() - start > kBusiest) {
+          ADD_FAILURE() << "the window is still busy after " << kBusiest << " ms: message 0x" << std::hex
+                        << message.message << " to a "
+                        << (message.hwnd != nullptr ? ClassName(message.hwnd) : "thread");
+          return;
+        }
       } else {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         ++idle;
@@ -111,6 +165,31 @@ class WindowFixture : public ::testing::Test {
     SendKey(key, true);
     if (shift) SendKey(VK_SHIFT, true);
     pump();
+  }
+
+  // Clicks a point of a window's client area, its middle unless told.
+  void click(HWND target, std::optional<POINT> point = std::nullopt) {
+    RECT client{};
+    GetClientRect(target, &client);
+    SendClick(target, point.value_or(Middle(client)));
+    pump();
+  }
+
+  // Picks an entry of a combo box's list as the mouse does: a click on the
+  // button drops the list, a click on the entry picks it.
+  void pick(Control box, int index) {
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof(combo);
+    GetComboBoxInfo(control(box), &combo);
+    click(control(box), Middle(combo.rcButton));
+    if (SendMessageW(control(box), CB_GETDROPPEDSTATE, 0, 0) == FALSE ||
+        IsWindowVisible(combo.hwndList) == FALSE) {
+      ADD_FAILURE() << "a click on the button did not drop the list";
+      return;
+    }
+    RECT item{};
+    SendMessageW(combo.hwndList, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    click(combo.hwndList, Middle(item));
   }
 
   // Types any text, Cyrillic included, character by character.

@@ -60,8 +60,9 @@ EMSCRIPTEN_KEEPALIVE const char* kargomer_open() { return Run(kargomer::ui::Expl
 // A press of the control at that index of the layout table.
 EMSCRIPTEN_KEEPALIVE const char* kargomer_press(std::size_t index) {
   return Run([index](PageView& view) {
-    if (index < kargomer::ui::kControls.size())
+    if (index < kargomer::ui::kControls.size()) {
       kargomer::ui::web::PressInPage(view, static_cast<Control>(index));
+    }
   });
 }
 

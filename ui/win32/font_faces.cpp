@@ -7,6 +7,8 @@ namespace {
 
 bool Scalable(DWORD fontType) { return (fontType & RASTER_FONTTYPE) == 0; }
 
+// The two callbacks have the signature EnumFontFamiliesExW calls them by.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int CALLBACK AddToFace(const LOGFONTW* /*font*/, const TEXTMETRICW* metrics, DWORD fontType, LPARAM found) {
   auto& face = *reinterpret_cast<CyrillicFace*>(found);
   if (Scalable(fontType)) {
@@ -17,6 +19,7 @@ int CALLBACK AddToFace(const LOGFONTW* /*font*/, const TEXTMETRICW* metrics, DWO
   return TRUE;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int CALLBACK AddSansFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD fontType, LPARAM found) {
   auto& faces = *reinterpret_cast<std::vector<std::wstring>*>(found);
   const bool sans = (font->lfPitchAndFamily & 0xF0) == FF_SWISS;

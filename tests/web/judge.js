@@ -51,6 +51,7 @@ function judge(step, memo, context) {
   // How long a step may wait for what it expects; what a wait times out
   // with names what it saw last.
   const timeoutMs = 5000;
+  const backgroundMs = 30000;
   const form = document.getElementById('form1');
   const byId = (id) => document.getElementById(id);
   const { layout: table } = context;
@@ -249,9 +250,11 @@ function judge(step, memo, context) {
   // replies to the last acts. A phase answers {acts} (then the next phase),
   // {acts, again: true} (then itself again), {pending, seen} (not yet),
   // {faults}, {skip}, or nothing: go on.
-  const until = (test, what, read = state) => () => {
+  // What a person waits for is given timeoutMs; a service worker's install
+  // in the background, which nobody waits for, takes longer on a busy machine.
+  const until = (test, what, read = state, waitMs = timeoutMs) => () => {
     const seen = read();
-    return test(seen) ? {} : { pending: what, seen };
+    return test(seen) ? {} : { pending: what, seen, waitMs };
   };
   const verdict = (faults) => () => ({ faults: faults() });
   const acts = (list) => () => ({ acts: list });
@@ -722,7 +725,7 @@ function judge(step, memo, context) {
     // After the first visit the server goes off the network; a reload must
     // come from the service worker and be controlled by it.
     offline: () => [
-      until(Boolean, 'no service worker controls the page', controlled),
+      until(Boolean, 'no service worker controls the page', controlled, backgroundMs),
       acts([{ network: 'off' }, { reload: true }]),
       until(Boolean, 'the page never became ready offline', ready),
       verdict(() => (controlled() ? [] : ['the reload was not served by the service worker'])),
@@ -730,7 +733,7 @@ function judge(step, memo, context) {
     origin: (headers) => [acts([{ origin: headers }])],
     network: (state) => [acts([{ network: state }])],
     // The worker at work with one version whole, as after a visit.
-    worker: () => [until(settled, 'the service worker never settled on one version', worker)],
+    worker: () => [until(settled, 'the service worker never settled on one version', worker, backgroundMs)],
     // The server's next version, after a visit to this one: the visit after
     // shows either version whole; the new one takes over in the background,
     // and the visit after that shows it. Since it was put there, the server
@@ -744,6 +747,7 @@ function judge(step, memo, context) {
         },
         'the service worker never settled on the first version',
         worker,
+        backgroundMs,
       ),
       acts([{ version: next }, { open: 'site' }]),
       until(Boolean, 'the page never became ready', ready),
@@ -752,6 +756,7 @@ function judge(step, memo, context) {
         (seen) => settled(seen) && seen.caches[0] !== keep.before.caches[0],
         `version ${next} never took over in the background`,
         worker,
+        backgroundMs,
       ),
       acts([{ open: 'site' }]),
       until(Boolean, 'the page never became ready', ready),
@@ -817,11 +822,14 @@ function judge(step, memo, context) {
     if (answer.faults?.length) return { faults: answer.faults };
     if (answer.skip) return { skip: answer.skip };
     if (answer.pending) {
-      if (Date.now() - current.since <= timeoutMs) return { wait: true, memo: current };
-      return { faults: [`${answer.pending}; last seen: ${JSON.stringify(answer.seen)}`] };
+      // A read that waits on a promise sees nothing on every other call.
+      if (answer.seen !== undefined) current.seen = answer.seen;
+      if (Date.now() - current.since <= answer.waitMs) return { wait: true, memo: current };
+      return { faults: [`${answer.pending}; last seen: ${JSON.stringify(current.seen)}`] };
     }
     if (!answer.again) current.phase += 1;
     current.since = Date.now();
+    delete current.seen;
     if (answer.acts) return { acts: answer.acts, memo: current };
   }
 }

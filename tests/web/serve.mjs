@@ -80,17 +80,26 @@ function fileFor(root, urlPath) {
 function nextVersion(site) {
   const next = mkdtempSync(join(tmpdir(), 'kargomer-next-'));
   cpSync(site, next, { recursive: true, preserveTimestamps: true });
+  // Newer than the file it replaces, whenever that was stamped: a release's
+  // files carry its release time, which may be later than now.
+  const dateNewer = (path, was) => {
+    const newer = new Date(Math.max(Date.now(), was + 2000));
+    utimesSync(path, newer, newer);
+  };
   const change = (name, edit) => {
     const path = join(next, name);
-    const newer = new Date(Math.max(Date.now(), statSync(path).mtimeMs + 2000));
+    const was = statSync(path).mtimeMs;
     writeFileSync(path, edit(readFileSync(path, 'utf8')));
-    utimesSync(path, newer, newer);
+    dateNewer(path, was);
   };
   change('index.html', (page) => page.replace('<head>', '<head>\n<meta name="kargomer-version" content="B">'));
   change('kargomer.js', (script) => `${script}\nself.kargomerVersion = 'B';\n`);
   const tool = new URL('../../ui/web/', import.meta.url);
   const kept = readdirSync(next).filter((name) => name !== 'sw.js');
+  const worker = join(next, 'sw.js');
+  const workerWas = statSync(worker).mtimeMs;
   execFileSync(process.execPath, [new URL('make_worker.js', tool).pathname, new URL('sw.js.in', tool).pathname, next, ...kept]);
+  dateNewer(worker, workerWas);
   return next;
 }
 

@@ -769,7 +769,10 @@ main() {
   begin_checks "$tally"
 
   # One display for the whole run, from an X server of this shell's own.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
+  # It must not reset when its last client leaves, as an X server does by
+  # default: a check that connects just then, between two Wine runs, is
+  # refused ("unable to open display").
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" 2>"$run/xvfb.log" &
   local xvfb_pid=$!
   # shellcheck disable=SC2064
   trap "cleanup '$run' '$xvfb_pid'" EXIT

@@ -102,6 +102,32 @@ run_check() {
   fi
 }
 
+# Microseconds since the epoch; EPOCHREALTIME's point follows the locale.
+now_us() {
+  echo "${EPOCHREALTIME//[!0-9]/}"
+}
+
+# Runs the command $3... until it succeeds, for at most $1 whole seconds
+# of real time, however long each try takes, a tenth of a second apart. On
+# time out it says what it waited for, $2, and what the last try printed,
+# and fails. What the try that succeeded printed goes to standard output.
+wait_until() {
+  local seconds=$1 what=$2 deadline output
+  shift 2
+  deadline=$(($(now_us) + seconds * 1000000))
+  while true; do
+    if output="$("$@" 2>&1)"; then
+      [ -z "$output" ] || printf '%s\n' "$output"
+      return 0
+    fi
+    if [ "$(now_us)" -ge "$deadline" ]; then
+      echo "waited ${seconds} s for $what; last seen: ${output:-nothing}" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
 # The number of failed checks in the tally $1 so far.
 failed_checks() {
   local failed

@@ -43,6 +43,14 @@ auto ForEntry(Entry entry, Step step) {
   }
 }
 
+// Compares exact sizes, unlike the rounded advisory checks: a pipe is
+// impossible even when rounding hides it from the warning.
+PipeShape ShapeOf(double diameter, double wall, double length) {
+  if (!(diameter > 0.0 && wall > 0.0 && length > 0.0)) return PipeShape::SizeNotPositive;
+  if (diameter < 2.0 * wall) return PipeShape::DiameterBelowTwoWalls;
+  return PipeShape::Real;
+}
+
 }  // namespace
 
 std::string_view WarningText(LoadWarning warning) {
@@ -96,7 +104,8 @@ LoadResult CalculateLoad(const LoadInput& input, const WarningSink& sink, const 
       tonnage = wagon.capacity;
       count = std::floor(Divide(Multiply(kTonneDivisor, wagon.capacity), massPerPipe));
     }
-    const LoadBreakdown breakdown{count, Divide(massPerPipe, kTonneDivisor), wagon.capacity, twoRows, capped};
+    const LoadBreakdown breakdown{count,  Divide(massPerPipe, kTonneDivisor), wagon.capacity, twoRows,
+                                  capped, ShapeOf(diameter, wall, length)};
     return LoadResult{FormatWhole(count), FormatWhole(std::floor(tonnage)), breakdown};
   });
 }

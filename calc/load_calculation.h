@@ -42,6 +42,14 @@ struct LoadInput {
   std::string wagon;     // wagon type, typed or picked
 };
 
+// Whether the sizes describe a pipe that can be made. The figures of one
+// that cannot are computed all the same, but describe no real load.
+enum class PipeShape {
+  Real,
+  SizeNotPositive,       // a diameter, wall or length of zero or below
+  DiameterBelowTwoWalls  // the walls alone are wider than the pipe
+};
+
 // How the result came about, for explaining it beside the two texts.
 struct LoadBreakdown {
   double pipeCount = 0;  // the count the text writes
@@ -49,6 +57,7 @@ struct LoadBreakdown {
   double capacity = 0;   // the wagon's load capacity, t
   bool twoRows = false;  // the count was doubled for pipes shorter than kTwoRowLimit
   bool capped = false;   // the tonnage reached the capacity and the count was taken from it
+  PipeShape shape = PipeShape::Real;
 };
 
 // The two result texts, whole pipes and whole tonnes, and how they came about.

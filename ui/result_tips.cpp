@@ -36,9 +36,16 @@ std::string LimitTip(const LoadBreakdown& breakdown, const NumberFormat& format)
   return tip;
 }
 
+// The tonnage of a pipe that cannot be made is a figure, not a load: said
+// so, lest a negative or zero tonnage be read as one.
+std::string ImpossiblePipeTip(PipeShape shape) {
+  const std::string why =
+      shape == PipeShape::SizeNotPositive ? "размеры должны быть больше нуля" : "диаметр меньше двух стенок";
+  return "Такой трубы не бывает: " + why + "\nЭто число не описывает груз";
+}
+
 std::string MassTip(const LoadBreakdown& breakdown, const NumberFormat& format) {
-  // A pipe of no wall, no length, or all wall weighs nothing worth saying.
-  if (!(breakdown.pipeMass > 0.0)) return {};
+  if (breakdown.shape != PipeShape::Real) return ImpossiblePipeTip(breakdown.shape);
   const double loadMass = breakdown.pipeCount * breakdown.pipeMass;
   return "Масса груза: " + FormatDecimal(loadMass, kLoadMassDecimals, format) + " т\nМасса одной трубы: " +
          FormatDecimal(breakdown.pipeMass * kKilogramsPerTonne, kPipeMassDecimals, format) + " кг";

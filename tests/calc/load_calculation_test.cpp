@@ -134,6 +134,34 @@ const std::vector<BreakdownCase> kBreakdownCases = {
 INSTANTIATE_TEST_SUITE_P(Table, Breakdowns, ::testing::ValuesIn(kBreakdownCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether the sizes make a pipe at all, from the exact values, not the
+// rounded ones of the warnings.
+struct ShapeCase {
+  const char* name;
+  LoadInput input;
+  PipeShape shape;
+};
+
+TEST_F(LoadCalculation, TellsAPipeThatCannotBeMade) {
+  using enum PipeShape;
+  const std::vector<ShapeCase> cases = {
+      {"initial inputs", Pipe("159", "6", "8"), Real},
+      {"a bore of nothing, a bar", Pipe("12", "6", "8"), Real},
+      {"a tiny pipe", Pipe("0.002", "0.001", "0.001"), Real},
+      {"walls wider than the pipe", Pipe("5", "6", "8"), DiameterBelowTwoWalls},
+      {"hidden by rounding from the warning", Pipe("11", "5.6", "8"), DiameterBelowTwoWalls},
+      {"a wall above the diameter", Pipe("159", "200", "8"), DiameterBelowTwoWalls},
+      {"a negative diameter", Pipe("-159", "6", "8"), SizeNotPositive},
+      {"no wall", Pipe("159", "0", "8"), SizeNotPositive},
+      {"a negative wall", Pipe("159", "-6", "8"), SizeNotPositive},
+      {"no length", Pipe("159", "6", "0"), SizeNotPositive},
+  };
+  for (const ShapeCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Calculate(row.input).breakdown.shape, row.shape);
+  }
+}
+
 TEST_F(LoadCalculation, ReadsNumbersInTheRegionalFormat) {
   const NumberFormat comma{",", "\u00A0"};
   const LoadResult result = Calculate(Pipe("57", "3,5", "6"), comma);

@@ -107,6 +107,9 @@ TEST_P(Commands, ResultTipsTellTheBindingLimitAndTheMass) {
   const std::string section = "Ограничение: сечение вагона";
   const std::string twoRows = "\nТрубы короче 6%2 м лежат в два ряда по длине вагона";
   const std::string capacity = "Ограничение: грузоподъемность вагона, ";
+  const std::string noLoad = "\nЭто число не описывает груз";
+  const std::string twoWalls = "Такой трубы не бывает: диаметр меньше двух стенок" + noLoad;
+  const std::string noSize = "Такой трубы не бывает: размеры должны быть больше нуля" + noLoad;
   const std::vector<TipCase> cases = {
       {"initial", "159", "6", "8", kCarbon, kOrdinary, section,
        "Масса груза: 32%911 т\nМасса одной трубы: 181%8 кг"},
@@ -122,8 +125,11 @@ TEST_P(Commands, ResultTipsTellTheBindingLimitAndTheMass) {
        "Масса груза: 68%989 т\nМасса одной трубы: 25%8 кг"},
       {"capped, high-sided", "32", "3", "12", kCarbon, "высокобортный", capacity + "71 т",
        "Масса груза: 70%979 т\nМасса одной трубы: 25%8 кг"},
-      {"wall above the diameter", "159", "200", "8", kCarbon, kOrdinary, section, ""},
-      {"no length", "159", "6", "0", kCarbon, kOrdinary, section + twoRows, ""},
+      {"walls wider than the pipe", "5", "6", "8", kCarbon, kOrdinary, section, twoWalls},
+      {"wall above the diameter", "159", "200", "8", kCarbon, kOrdinary, section, twoWalls},
+      {"no length", "159", "6", "0", kCarbon, kOrdinary, section + twoRows, noSize},
+      {"a tiny pipe, yet a pipe", "0.002", "0.001", "0.001", kCarbon, kOrdinary, section + twoRows,
+       "Масса груза: 0%057 т\nМасса одной трубы: 0%0 кг"},
   };
   for (const TipCase& row : cases) {
     SCOPED_TRACE(row.name);

@@ -160,11 +160,12 @@ class CommandsTest : public QObject {
     QCOMPARE(fixture.messages.size(), std::size_t(1));
     expectTips(capped, cappedMass);
 
-    // A pipe that weighs nothing has no mass to tell.
-    fixture.setEntries("159", "6", "0");
+    // Walls wider than the pipe: the negative tonnage is said to be no load.
+    fixture.setEntries("5", "6", "8");
     fixture.clickCalculate();
-    QVERIFY(pipeCount->toolTip().startsWith(section + "\n"));
-    expectTips(pipeCount->toolTip(), QString());
+    QCOMPARE(fixture.lineEdit(Control::Text5)->text(), QString("-218"));
+    expectTips(section, QString::fromUtf8("Такой трубы не бывает: диаметр меньше двух стенок\n"
+                                          "Это число не описывает груз"));
   }
 
   void pointingAtAResultShowsItsTip() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,22 @@ TEST(PageView, OpeningGivesTheResultBoxesTheirTips) {
   EXPECT_EQ(steps[0], Of(PageStep::ToolTip, kPipeCountBox, "Ограничение: сечение вагона"));
   EXPECT_EQ(steps[1],
             Of(PageStep::ToolTip, kTonnageBox, "Масса груза: 32,911 т\nМасса одной трубы: 181,8 кг"));
+}
+
+// The tip and the accessible description of a tonnage that describes no
+// load, for walls wider than the pipe: after both warnings, the figures
+// and their tips as the desktop's.
+TEST(PageView, APipeThatCannotBeMadeIsSaidToBeNoLoad) {
+  PageView view(Fields(",", " ", {{kDiameterBox, "5"}, {kWallBox, "6"}}));
+  PressInPage(view, kCalculateButton);
+  const std::vector<Step> steps = StepsOf(view);
+  const auto has = [&](const Step& step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+  };
+  EXPECT_TRUE(has(Of(PageStep::Text, kTonnageBox, "-218"))) << ::testing::PrintToString(steps);
+  EXPECT_TRUE(has(Of(PageStep::ToolTip, kTonnageBox,
+                     "Такой трубы не бывает: диаметр меньше двух стенок\nЭто число не описывает груз")))
+      << ::testing::PrintToString(steps);
 }
 
 TEST(PageView, OnlyTheButtonsHaveCommands) {

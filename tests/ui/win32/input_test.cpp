@@ -241,12 +241,13 @@ TEST_F(Form1Input, ResultTipsFollowACalculateAndStayAfterAFailure) {
   EXPECT_EQ(tipOf(kPipeCountBox), capped);
   EXPECT_EQ(tipOf(kTonnageBox), cappedMass);
 
-  // A pipe that weighs nothing has no tooltip to show.
+  // A pipe of no length weighs nothing: its tonnage is said to be no load.
   retype(kDiameterBox, "159");
   retype(kLengthBox, "0");
   calculate();
-  EXPECT_EQ(tipOf(kTonnageBox), "");
-  EXPECT_EQ(SendMessageW(toolTips, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_EQ(tipOf(kTonnageBox),
+            "Такой трубы не бывает: размеры должны быть больше нуля\r\n"
+            "Это число не описывает груз");
 }
 
 // What the real message box shows, read while it is up, then dismissed

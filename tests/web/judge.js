@@ -351,6 +351,19 @@ function judge(step, memo, context) {
     ];
   };
 
+  // A combo's list opened by a press on its arrow, which the field takes.
+  const listShown = (combo) => {
+    const list = byId(byId(combo).getAttribute('aria-controls'));
+    return !list.hidden && list.getClientRects().length > 0;
+  };
+  const drop = (combo) => [
+    () => {
+      const arrow = byId(`${combo}-arrow`);
+      return arrow ? { acts: [{ clickAt: center(arrow) }] } : { faults: [`${combo} shows no arrow`] };
+    },
+    until(() => listShown(combo), `${combo}'s list never opened`, () => byId(combo).getAttribute('aria-expanded')),
+  ];
+
   const choose = (entries) =>
     Object.entries(entries).flatMap(([combo, text]) => {
       const option = () => {
@@ -359,7 +372,7 @@ function judge(step, memo, context) {
         return item && item.getClientRects().length > 0 ? center(item) : null;
       };
       return [
-        acts([{ click: `#${combo}-button` }]),
+        ...drop(combo),
         until(Boolean, `no «${text}» in ${combo}'s list`, option),
         () => ({ acts: [{ clickAt: option() }] }),
       ];
@@ -421,6 +434,12 @@ function judge(step, memo, context) {
     if (scheme === 'light' ? !(faceLight > 0.5 && textLight < 0.2) : !(faceLight < 0.2 && textLight > 0.5)) {
       faults.push(`the window's face has luminance ${faceLight.toFixed(2)}, its text ${textLight.toFixed(2)}: not ${scheme}`);
     }
+    // The browser's bars beside the page take the scheme too.
+    const themes = [...document.querySelectorAll('meta[name=theme-color]')].filter((meta) => !meta.media || matchMedia(meta.media).matches);
+    const theme = themes.length === 1 ? luminance(paint(themes[0].content)) : null;
+    if (theme === null || (scheme === 'light' ? theme <= 0.5 : theme >= 0.2)) {
+      faults.push(`theme colours for this scheme: ${themes.map((meta) => meta.content).join(' ') || 'none'}, not ${scheme}`);
+    }
     const texts = [
       ...table.controls.map((row) => byId(row.name)),
       ...document.querySelectorAll('#form1 [role=option], dialog[open] .message-title, dialog[open] .message-text, dialog[open] button'),
@@ -429,7 +448,7 @@ function judge(step, memo, context) {
       const ratio = contrast(over(paint(getComputedStyle(element).color), backdrop(element)), backdrop(element));
       if (ratio < 4.5) faults.push(`«${(element.value || element.textContent).trim()}» (${element.id || element.className}): text ${ratio.toFixed(3)}:1`);
     }
-    const edged = [...form.querySelectorAll('input, button:not(.drop), [role=listbox]')].filter(shown);
+    const edged = [...form.querySelectorAll('input, button, [role=listbox]')].filter(shown);
     for (const element of edged) {
       const style = getComputedStyle(element);
       const ratio = contrast(over(paint(style.borderTopColor), face), face);
@@ -439,7 +458,7 @@ function judge(step, memo, context) {
   };
 
   // Under forced colours, as a high-contrast theme sets them: each drop
-  // arrow drawn in its button's text colour, as an arrow, not a bar; an
+  // arrow drawn in its own text colour, as an arrow, not a bar; an
   // open list's selected entry in the system's highlight.
   const forcedColours = () => {
     if (!matchMedia('(forced-colors: active)').matches) {
@@ -448,9 +467,9 @@ function judge(step, memo, context) {
     const faults = [];
     const same = (a, b) => paint(a).every((value, i) => Math.abs(value - paint(b)[i]) < 0.01);
     for (const row of table.controls.filter((control) => control.kind === 'ComboBox')) {
-      const button = byId(`${row.name}-button`);
-      const text = getComputedStyle(button).color;
-      const arrow = getComputedStyle(button, '::after');
+      const strip = byId(`${row.name}-arrow`);
+      const text = getComputedStyle(strip).color;
+      const arrow = getComputedStyle(strip, '::after');
       const sides = ['Top', 'Right', 'Bottom', 'Left'].filter(
         (side) => parseFloat(arrow[`border${side}Width`]) > 0 && paint(arrow[`border${side}Color`])[3] > 0,
       );
@@ -473,12 +492,9 @@ function judge(step, memo, context) {
     return { faults };
   };
 
-  // The targets a pointer has: every control that takes the focus, and each
-  // combo's drop-down button.
-  const targets = () => [
-    ...table.tabOrder.map(byId),
-    ...table.controls.filter((row) => row.kind === 'ComboBox').map((row) => byId(`${row.name}-button`)),
-  ];
+  // The targets a pointer has: every control that takes the focus, a
+  // combo's arrow being its field's.
+  const targets = () => table.tabOrder.map(byId);
   // WCAG 2.5.8: a square of 24 CSS px around the target's centre is all
   // its own, seen where the engine finds what a pointer there would hit.
   const leastTarget = 24;
@@ -518,13 +534,22 @@ function judge(step, memo, context) {
     return { faults };
   };
 
-  // After a tap on a result box: its tip is shown, wholly on the screen and
-  // clear of every other result box; no box took the focus that would bring
-  // up a keyboard.
-  const tipPlaced = (id) => {
+  // No box took the focus that would bring up a keyboard.
+  const keyboardFaults = () => {
+    const focused = document.activeElement;
+    return focused?.matches('input, textarea, [contenteditable]') && focused.inputMode !== 'none' && !focused.readOnly
+      ? [`${focused.id} took the focus with inputmode ${focused.inputMode || 'unset'}`]
+      : [];
+  };
+
+  // After a tap on a result box: its tip is shown in the page's landmark,
+  // wrapped within itself and wholly on the screen, which scrolls nothing
+  // sideways; it covers neither the other results nor the text of any
+  // result's caption; and no keyboard came up.
+  const tipFaults = (id) => {
     const faults = [];
     const tip = byId('tip');
-    if (!tip || !shown(tip) || tip.hidden) return { faults: ['no tip shows'] };
+    if (!tip || !shown(tip) || tip.hidden) return ['no tip shows'];
     const place = tip.getBoundingClientRect();
     const screen = document.documentElement;
     // Within what an engine rounds its layout to.
@@ -532,17 +557,67 @@ function judge(step, memo, context) {
     if (off(place.left, place.right, screen.clientWidth) || off(place.top, place.bottom, screen.clientHeight)) {
       faults.push(`the tip at ${[place.left, place.top, place.right, place.bottom].map((v) => v.toFixed(1))} leaves the ${screen.clientWidth}x${screen.clientHeight} screen`);
     }
+    if (screen.scrollWidth > screen.clientWidth) faults.push(`${screen.scrollWidth} px scroll sideways in ${screen.clientWidth}`);
+    if (tip.scrollWidth > tip.clientWidth + 1) faults.push(`the tip's text runs ${tip.scrollWidth} px wide in its ${tip.clientWidth}`);
+    if (!tip.closest('main, [role=main]')) faults.push('the tip stands outside the main landmark');
+    const covers = (rect) => place.left < rect.right - 0.5 && place.right > rect.left + 0.5 && place.top < rect.bottom - 0.5 && place.bottom > rect.top + 0.5;
     for (const other of table.results.filter((name) => name !== id).map(byId)) {
-      const box = other.getBoundingClientRect();
-      if (place.left < box.right && place.right > box.left && place.top < box.bottom && place.bottom > box.top) {
-        faults.push(`the tip covers ${other.id}`);
-      }
+      if (covers(other.getBoundingClientRect())) faults.push(`the tip covers ${other.id}`);
     }
-    const focused = document.activeElement;
-    if (focused?.matches('input, textarea, [contenteditable]') && focused.inputMode !== 'none' && !focused.readOnly) {
-      faults.push(`${focused.id} took the focus with inputmode ${focused.inputMode || 'unset'}`);
+    for (const row of table.controls.filter((control) => table.results.includes(control.name))) {
+      const range = document.createRange();
+      range.selectNodeContents(byId(row.caption));
+      if ([...range.getClientRects()].some(covers)) faults.push(`the tip covers the text of ${row.caption}, ${row.name}'s caption`);
     }
-    return { faults };
+    return [...faults, ...keyboardFaults()];
+  };
+
+  // Each tip of the table on each screen, after what its case types and
+  // clicks: every fault named with its screen and its tip.
+  const tipsFit = ({ screens, tips }, keep) => {
+    keep.faults ??= [];
+    return [
+      ...screens.flatMap(([width, height]) => [
+        ...open({ open: 'site', width, height, touch: true }),
+        ...tips.flatMap(({ name, enter, click, tap: box, tip }) => [
+          ...(enter ? scripts.enter(enter) : []),
+          ...(click ? scripts.click(click) : []),
+          ...tap(box),
+          until((seen) => seen.tip === tip, `no tip «${tip}» on ${box}`),
+          () => {
+            keep.faults.push(...tipFaults(box).map((fault) => `${width}x${height}, the ${name} tip: ${fault}`));
+            return {};
+          },
+        ]),
+      ]),
+      verdict(() => keep.faults),
+    ];
+  };
+
+  // After a tap on a combo's field: its list is open, and no keyboard came
+  // up, nor would one where the field had the focus.
+  const listOpen = (combo) => {
+    const faults = listShown(combo) ? [] : [`${combo}'s list is closed`];
+    if (byId(combo).getAttribute('aria-expanded') !== 'true') faults.push(`${combo}: aria-expanded ${byId(combo).getAttribute('aria-expanded')}`);
+    if (byId(combo).inputMode !== 'none') faults.push(`${combo}: inputmode ${byId(combo).inputMode || 'unset'}`);
+    return [...faults, ...keyboardFaults()];
+  };
+
+  // The app is named by the folder the site stands in: the manifest's id,
+  // resolved as a browser does, against its start URL's origin, or without
+  // one the start URL; its theme colour the light scheme's of the page. The
+  // manifest is read as it stands in the zip's folder on a server, since at
+  // the origin's root, as here, any address would do.
+  const manifestFaults = (manifest) => {
+    if (manifest.error) return [`manifest: ${manifest.error}`];
+    const folder = new URL('/kargomer/', location.origin);
+    const start = new URL(manifest.start_url ?? '', new URL('manifest.webmanifest', folder));
+    const id = manifest.id === undefined ? start : new URL(manifest.id, start.origin);
+    const faults = [];
+    if (id.href !== folder.href) faults.push(`the app's id is ${id.href}, not its folder ${folder.href}`);
+    const light = document.querySelector('meta[name=theme-color][media*=light]')?.content;
+    if (manifest.theme_color !== light) faults.push(`theme_color ${manifest.theme_color}, the light scheme's ${light}`);
+    return faults;
   };
 
   // A screen reader's order: the table's focus order, each caption just
@@ -664,14 +739,15 @@ function judge(step, memo, context) {
     ];
   };
 
-  // axe-core's audit, its default rules, over the page as it stands.
+  // axe-core's audit over the page as it stands: its default rules, and
+  // WCAG 2.2's target size (2.5.8), which it leaves off by default.
   const audit = () => {
     const result = Symbol.for('kargomer.judge.axe');
     return [
       acts([{ load: 'axe-core' }]),
       () => {
         window[result] = null;
-        window.axe.run(document, { resultTypes: ['violations'] }).then(
+        window.axe.run(document, { resultTypes: ['violations'], rules: { 'target-size': { enabled: true } } }).then(
           (found) => (window[result] = found.violations.map((rule) => `${rule.id} (${rule.impact}): ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`)),
           (error) => (window[result] = [`axe failed: ${error}`]),
         );
@@ -705,13 +781,22 @@ function judge(step, memo, context) {
     fits: (width) => [verdict(() => fits(width))],
     fitsScreen: (screen) => [() => fitsScreen(screen)],
     screen: (size) => [acts([{ screen: size }])],
-    tipPlaced: (id) => [() => tipPlaced(id)],
+    tipPlaced: (id) => [verdict(() => tipFaults(id))],
+    tipsFit: (cases, keep) => tipsFit(cases, keep),
+    drop: (combo) => drop(combo),
+    listOpen: (combo) => [verdict(() => listOpen(combo))],
     colours: (scheme) => [() => colours(scheme)],
     forcedColours: () => [forcedColours],
     documentOrder: () => [documentOrder],
     dialog: (_, keep) => dialog(keep),
     namesFit: (_, keep) => namesFit(keep),
     audit: () => audit(),
+    manifest: () => [
+      () => {
+        const manifest = later('manifest', async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+        return manifest ? { faults: manifestFaults(manifest) } : { pending: 'the manifest never came', seen: null, waitMs: timeoutMs };
+      },
+    ],
     noWasm: () => {
       const notice = () => {
         const element = byId('nowasm');

@@ -46,29 +46,31 @@ stop_displays() {
   done
 }
 
-# The first X window whose line in xwininfo's list holds the text $1
-# anywhere; nothing where there is none. Fails where the X server does not
-# answer, which must not pass for "no such window".
-window_of() {
+# The X windows whose lines in xwininfo's list hold the text $1 anywhere,
+# one a line; nothing where there is none. Fails where the X server does
+# not answer, which must not pass for "no such window".
+windows_of() {
   local windows
   windows="$(xwininfo -root -children)" || fail "xwininfo could not list the windows"
-  awk -v text="$1" 'index($0, text) && !found {print $1; found = 1}' <<<"$windows"
+  awk -v text="$1" 'index($0, text) {print $1}' <<<"$windows"
 }
-# The window of window_of $1, failing where there is none.
+# The first of the windows_of $1 that is shown: mapped, and so of its own
+# size (one caught before is not). Else how many there are, none shown.
 shown_window() {
-  local window
-  window="$(window_of "$1")"
-  [ -n "$window" ] && echo "$window"
-}
-# The window $1 is shown: mapped, and its size set.
-is_viewable() {
-  local state
-  state="$(xwininfo -id "$1" | sed -n 's/^ *Map State: //p')"
-  [ "$state" = IsViewable ] || { echo "the window $1 is $state" && return 1; }
+  local windows window
+  windows="$(windows_of "$1")"
+  for window in $windows; do
+    if [ "$(xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Map State: //p')" = IsViewable ]; then
+      echo "$window"
+      return 0
+    fi
+  done
+  echo "$(wc -w <<<"$windows") such windows, none shown"
+  return 1
 }
 # The X window titled $1, waited for.
 await_window() {
-  wait_until "$setup_timeout_s" "a window titled $1" shown_window "\"$1"
+  wait_until "$setup_timeout_s" "a window titled $1, shown" shown_window "\"$1"
 }
 # Presses Enter in the window $1 on the page named $2.
 press_enter() {
@@ -89,8 +91,8 @@ program_seen() {
     echo "the program's process ${process#/proc/} ran"
     return 0
   done
-  window="$(window_of "$program_window" 2>&1)" || { echo "$window" && return 0; }
-  [ -n "$window" ] && echo "the program's window $window showed"
+  window="$(windows_of "$program_window" 2>&1)" || { echo "$window" && return 0; }
+  [ -n "$window" ] && echo "the program's window ${window//$'\n'/, } showed"
 }
 # Nothing of the program shows in the prefix $1, neither a process nor a
 # window, for the whole time in which a program started by $2 would.
@@ -110,9 +112,7 @@ has_ended() {
 # saves the screen with it as PATH.<prefix folder>.png.
 close_program() {
   local prefix="$1" window program_pid
-  window="$(wait_until "$window_timeout_s" "a window titled $name" shown_window "$program_window")"
-  # Caught before it is mapped, a window has not its size yet.
-  wait_until "$window_timeout_s" "the window $window to be shown" is_viewable "$window"
+  window="$(wait_until "$window_timeout_s" "a window titled $name, shown" shown_window "$program_window")"
   program_pid="$(xdotool getwindowpid "$window")"
   # Only a program of this check's prefix is this check's to end.
   in_prefix "$program_pid" "$prefix" || fail "the window $window is not of a program in the prefix $prefix"

@@ -47,15 +47,20 @@ details() {
   sed 's/^/#   /'
 }
 
+# The lines of the check $1: passed when the problem $2 is empty, else
+# failed, with each line of $2 as a detail.
+check_lines() {
+  if [ -z "$2" ]; then
+    echo "ok - $1"
+  else
+    echo "not ok - $1" && details <<<"$2"
+  fi
+}
+
 # Reports the check $2, judged by the caller, in the tally $1: passed when
 # the problem $3 is empty, else failed, with each line of $3 as a detail.
 report_check() {
-  local tally=$1 check=$2 problem=$3
-  if [ -z "$problem" ]; then
-    echo "ok - $check" | report "$tally"
-  else
-    { echo "not ok - $check" && details <<<"$problem"; } | report "$tally"
-  fi
+  check_lines "$2" "$3" | report "$1"
 }
 
 # Reports the check $2 in the tally $1 as one that did not run, for the
@@ -140,7 +145,7 @@ run_check() {
       echo "ok - $check # skip needs $missing" | emit
       record_prereqs "$(cat "$checks_tally.prereqs/$prereq")" "${provides[@]}"
     else
-      { echo "not ok - $check" && details <<<"needs $missing"; } | emit
+      check_lines "$check" "needs $missing" | emit
       record_prereqs "$check" "${provides[@]}"
     fi
     return
@@ -158,7 +163,7 @@ run_check() {
     record_prereqs "" "${provides[@]}"
   else
     problem="$(cat "$scratch.log")"
-    { echo "not ok - $check" && details <<<"${problem:-it ended with status $status, saying nothing}"; } | emit
+    check_lines "$check" "${problem:-it ended with status $status, saying nothing}" | emit
     record_prereqs "$check" "${provides[@]}"
   fi
 }
@@ -182,7 +187,7 @@ run_side_by_side() {
     status=0
     wait "${pids[i]}" || status=$?
     if [ "$status" -ne 0 ]; then
-      { echo "not ok - $lane: the lane ran to its end" && details <<<"it stopped with status $status"; } >>"$checks_tally.lane-$lane"
+      check_lines "$lane: the lane ran to its end" "it stopped with status $status" >>"$checks_tally.lane-$lane"
     fi
     report "$checks_tally" <"$checks_tally.lane-$lane"
   done

@@ -125,6 +125,7 @@ win32_checks() {
 
 # Ends what this script started and removes its folder.
 cleanup() {
+  stop_lanes
   end_all_wine
   stop_displays
   rm -rf "$run"

@@ -168,28 +168,47 @@ run_check() {
   fi
 }
 
+# The pids of run_side_by_side's lanes, each also the id of the process
+# group of all that the lane runs.
+checks_lanes=()
+
 # Runs the functions $1... side by side, each a lane of run_check's checks,
 # and then reports each lane's checks whole, in the order given, as if they
 # had run one after another. What a lane provides is there once all have
 # ended; a lane needs nothing that another one provides.
 run_side_by_side() {
-  local lane pids=() i status
+  local lane i status
+  checks_lanes=()
+  # Job control gives each lane a process group of its own, for stop_lanes.
+  set -m
   for lane in "$@"; do
     : >"$checks_tally.lane-$lane"
     (
       checks_lane="$checks_tally.lane-$lane"
       "$lane"
-    ) &
-    pids+=($!)
+    ) </dev/null &
+    checks_lanes+=($!)
   done
-  for i in "${!pids[@]}"; do
+  set +m
+  for i in "${!checks_lanes[@]}"; do
     lane="${*:i+1:1}"
     status=0
-    wait "${pids[i]}" || status=$?
+    wait "${checks_lanes[i]}" || status=$?
     if [ "$status" -ne 0 ]; then
       check_lines "$lane: the lane ran to its end" "it stopped with status $status" >>"$checks_tally.lane-$lane"
     fi
     report "$checks_tally" <"$checks_tally.lane-$lane"
+  done
+}
+
+# Stops the lanes that still run, with all that they run, for a script
+# that ends before they do. Only a lane that the shell has not waited for
+# yet is surely its own.
+stop_lanes() {
+  local pid running
+  running="$(jobs -rp)"
+  for pid in "${checks_lanes[@]}"; do
+    if grep -qxF "$pid" <<<"$running"; then kill -- "-$pid" 2>/dev/null || true; fi
   done
 }
 

@@ -52,10 +52,12 @@ readonly older_version=0.0.0
 readonly old_windows_status=1150
 readonly max_exe_bytes=2500000
 
-# Times in seconds of real time: for a started program's window to show,
-# for a program to end once asked, for a setup's page or its work, for an
-# uninstaller's work, and how long after a setup that starts nothing no
-# program of it may show up (Wine starts one in a second or two).
+# Times in seconds of real time: for an X server to name its display, for
+# a started program's window to show, for a program to end once asked, for
+# a setup's page or its work, for an uninstaller's work, and how long after
+# a setup that starts nothing no program of it may show up (Wine starts one
+# in a second or two).
+readonly display_timeout_s=10
 readonly window_timeout_s=20
 readonly end_timeout_s=10
 readonly setup_timeout_s=60

@@ -30,7 +30,7 @@ display_named() {
 }
 # Waits for the display of the prefix $1.
 await_display() {
-  note "DISPLAY=$(wait_until 10 "Xvfb to name the display of $1" display_named "$1")"
+  note "DISPLAY=$(wait_until "$display_timeout_s" "Xvfb to name the display of $1" display_named "$1")"
 }
 # Makes the display of the prefix $1 this shell's.
 use_display() {

@@ -15,7 +15,7 @@ set(CMAKE_CXX_FLAGS_INIT "-fexceptions -flto")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -flto")
 # Every first visit fetches the page's module: it is made for size, across
 # the libraries (link-time optimisation), 1.2 KB less gzipped than -O3.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Flags of the web edition's release build")
 
 # emscripten's JavaScript optimizer runs under node at link time and needs
 # the acorn parser that Debian keeps in /usr/share/nodejs; NodeSource's node

@@ -38,6 +38,14 @@
 //                                   tells of none;
 //   {open: 'site', path}            the same, at path in the site;
 //   {reload: true};
+//   {slowLink: {latency, download}}  the pages opened after it, until the
+//                                   check ends, over a link of that latency
+//                                   (ms) and bytes per second down, as the
+//                                   engine emulates one; answers true, or
+//                                   why the engine cannot;
+//   {open: 'site', early: true}     the same as open, but done once the
+//                                   page's document has come in place, while
+//                                   it may still be loading;
 //   {accessibleName: {id, name}}    answers the element's name as the
 //                                   engine's accessibility tree has it, or
 //                                   null where the tree does not call it name;
@@ -682,18 +690,42 @@ function judge(step, memo, context) {
     ];
   };
 
+  // Each box's whole text typed over by the keyboard.
+  const typing = (texts) =>
+    Object.entries(texts).flatMap(([box, text]) => [{ click: `#${box}` }, { selectAll: true }, text ? { type: text } : { key: 'Backspace' }]);
+
+  // A slow first visit, as a loader's phone may have at the yard: the
+  // window is there long before its script.
+  const slowLink = { latency: 400, download: 50 * 1024 };
+  const busyFaults = (button, wanted) => {
+    const busy = form.getAttribute('aria-busy') === 'true';
+    const cursor = getComputedStyle(byId(button)).cursor;
+    const waiting = cursor === 'progress' || cursor === 'wait';
+    const faults = [];
+    if (busy !== wanted) faults.push(`aria-busy ${form.getAttribute('aria-busy')} ${wanted ? 'before' : 'once'} ready`);
+    if (waiting !== wanted) faults.push(`the pointer over ${button} is ${cursor} ${wanted ? 'before' : 'once'} ready`);
+    return faults;
+  };
+  // On a new origin over the slow link, as soon as the window is shown:
+  // texts typed, a button pressed, other texts typed after the press; the
+  // window says it is busy all the while, and not once it is ready.
+  const slowPress = ({ enter: texts = {}, click: button, after = {} }) => [
+    acts([{ slowLink }]),
+    ([can]) => (can === true ? {} : { skip: `this engine cannot slow its link: ${can}` }),
+    acts([{ origin: 'no-cache' }, { open: 'site', early: true }]),
+    until(Boolean, 'the window was never shown whole', () => table.controls.every((row) => byId(row.name)), backgroundMs),
+    verdict(() => (ready() ? ['the page was ready as soon as it was shown: the link was not slow'] : busyFaults(button, true))),
+    acts([...typing(texts), { click: `#${button}` }, ...typing(after)]),
+    verdict(() => (ready() ? ['the page was ready before the press ended: the link was not slow enough to tell'] : busyFaults(button, true))),
+    until(Boolean, 'the page never became ready', ready, backgroundMs),
+    verdict(() => busyFaults(button, false)),
+  ];
+
   const scripts = {
     open: () => open(step),
     message: () => message(step),
-    enter: (texts) => [
-      acts(
-        Object.entries(texts).flatMap(([box, text]) => [
-          { click: `#${box}` },
-          { selectAll: true },
-          text ? { type: text } : { key: 'Backspace' },
-        ]),
-      ),
-    ],
+    enter: (texts) => [acts(typing(texts))],
+    slowPress,
     press: (keys) => [acts(Object.entries(keys).flatMap(([box, key]) => [{ click: `#${box}` }, { key }]))],
     click: (id) => [acts([{ click: `#${id}` }])],
     choose,

@@ -226,6 +226,13 @@ class Driver:
     def accessible_name(self, named):
         return utf8_read_as_cp1252(self.driver.find_element(By.ID, named["id"]).accessible_name)
 
+    def slow_link(self, _):
+        """Why not: Selenium's driver for WebKitGTK has no command that
+        emulates network conditions (Chromium's has)."""
+        if hasattr(self.driver, "set_network_conditions"):
+            return "this runner does not use its driver's set_network_conditions yet"
+        return f"{type(self.driver).__name__} has no set_network_conditions"
+
     def requests_seen(self, _):
         self.note_requests()
         return self.requests
@@ -249,6 +256,7 @@ class Driver:
             "reload": lambda _: self.driver.refresh(),
             "accessibleName": self.accessible_name,
             "requests": self.requests_seen,
+            "slowLink": self.slow_link,
         }
         kind = next(key for key in act if key in acts)
         return acts[kind](act[kind])

@@ -157,7 +157,7 @@ void Form1Window::createControls(HINSTANCE instance) {
   }
 }
 
-void Form1Window::place(const ControlRow& row, int dpi) {
+void Form1Window::place(const ControlRow& row, int dpi) const {
   const HWND made = control(row.id);
   int height = TwipsToPixels(row.height, dpi);
   if (row.kind == ControlKind::ComboBox) {

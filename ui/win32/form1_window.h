@@ -59,7 +59,7 @@ class Form1Window final : private Form1View {
   void createControls(HINSTANCE instance);
   // A control at its designed place at a resolution, and a combo box's
   // field at its height in the font it has.
-  void place(const ControlRow& row, int dpi);
+  void place(const ControlRow& row, int dpi) const;
   void layOut(int dpi);
   // A combo box's field explains a text that it cannot show whole: the
   // tooltip shows it all.

@@ -114,12 +114,6 @@ LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARA
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
-std::wstring ListText(HWND combo, WPARAM index) {
-  std::wstring text(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, index, 0)), L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  return text;
-}
-
 }  // namespace
 
 void FitComboField(HWND combo, int height) {
@@ -158,7 +152,7 @@ int WholeEntries(HWND combo) {
   const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0));
   int whole = 0;
   for (WPARAM i = 0; i < count; ++i) {
-    if (TextWidth(edit, ListText(combo, i)) <= width) ++whole;
+    if (TextWidth(edit, ToUtf16(ListEntry(combo, i))) <= width) ++whole;
   }
   return whole;
 }

@@ -63,10 +63,7 @@ ControlClass ClassOf(ControlKind kind) {
 // The entry picked in a combo box's list.
 std::string PickedEntry(HWND combo) {
   const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return ControlText(combo);
-  std::wstring text(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, index, 0)), L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  return ToUtf8(text);
+  return index == CB_ERR ? ControlText(combo) : ListEntry(combo, static_cast<WPARAM>(index));
 }
 
 // A box without focus shows its text from the first letter.

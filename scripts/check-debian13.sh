@@ -8,6 +8,13 @@
 # another, untouched copy, apt installs the package built here and the
 # program starts on Qt's offscreen platform.
 #
+#   scripts/check-debian13.sh                   all of that, on Debian 13
+#   scripts/check-debian13.sh SUITE COMMAND...  only COMMAND, as root in a
+#                                               clean clone of the committed
+#                                               project, in a fresh root of
+#                                               Debian's SUITE, e.g.
+#     scripts/check-debian13.sh bookworm scripts/check-web.sh
+#
 # /proc, /sys and /dev are mounted into a root only while a command runs
 # there. On every exit, an interrupt included, the script stops the
 # processes it started in the roots, unmounts, and removes the roots.
@@ -15,7 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-readonly suite=trixie
+readonly debian13=trixie
 readonly clone=/root/kargomer
 readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 # What a first visit to the web edition fetches, the page, its script and
@@ -23,6 +30,11 @@ readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 readonly web_module=kargomer.wasm
 readonly web_files=(index.html kargomer.js "$web_module")
 readonly max_web_bytes=$((36 * 1024)) max_module_bytes=$((30 * 1024))
+
+usage() {
+  echo "usage: $0 [SUITE COMMAND...]" >&2
+  exit 2
+}
 
 fail() {
   echo "check-debian13: FAILED: $*" >&2
@@ -138,17 +150,18 @@ host_mirror() {
   echo "$mirror"
 }
 
-# A minimal Debian 13 from the archive $2, in the folder $1/base, copied
-# into $1/root-project and $1/root-package.
+# A minimal root of Debian's suite $3 from the archive $2, in the folder
+# $1/base, copied into the roots named $4... there.
 make_roots() {
-  local folder="$1" mirror="$2" start=$SECONDS root
+  local folder="$1" mirror="$2" suite="$3" start=$SECONDS root
+  shift 3
   echo "== debootstrap --variant=minbase $suite, from $mirror"
   run_stoppable debootstrap --variant=minbase "$suite" "$folder/base" "$mirror" >"$folder/debootstrap.log" 2>&1 ||
     { cat "$folder/debootstrap.log"; fail "debootstrap could not make a $suite root"; }
   # Nothing installed into a root starts a service.
   printf '#!/bin/sh\nexit 101\n' >"$folder/base/usr/sbin/policy-rc.d"
   chmod 755 "$folder/base/usr/sbin/policy-rc.d"
-  for root in root-project root-package; do
+  for root in "$@"; do
     cp -a "$folder/base" "$folder/$root"
   done
   echo "($((SECONDS - start)) s)"
@@ -171,13 +184,18 @@ web_size() {
   [ "$module" -le "$max_module_bytes" ] || fail "the module is $module B gzipped, over $max_module_bytes B"
 }
 
+# A clean clone of the committed project in the root $1.
+clone_project() {
+  # Root clones here even a folder that is someone else's.
+  git -c safe.directory="$PWD" clone --quiet --no-hardlinks "$PWD" "$1$clone"
+}
+
 # In a clean clone of the committed project in the root $1: the two
 # commands, the package and its check, the web edition and its suites.
 project_checks() {
   local project="$1" start
   echo "== Debian 13: ./test.sh in a clean clone"
-  # Root clones here even a folder that is someone else's.
-  git -c safe.directory="$PWD" clone --quiet --no-hardlinks "$PWD" "$project$clone"
+  clone_project "$project"
   start=$SECONDS
   in_root "$project" bash -c "cd $clone && ./test.sh" || fail "./test.sh failed on Debian 13"
   echo "check-debian13: ./test.sh green on a fresh Debian 13 root in $((SECONDS - start)) s"
@@ -239,7 +257,34 @@ install_package() {
   echo "check-debian13: ${deb##*/} installed and started on Debian 13 in $((SECONDS - start)) s"
 }
 
+# The whole check on Debian 13, with the archive $1.
+check_debian13() {
+  local mirror="$1" deb
+  # The Debian 12 package, or whichever release this is, built here.
+  ./package.sh >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "./package.sh failed here"; }
+  deb="$PWD/$(ls kargomer_*.deb)"
+
+  make_roots "$work" "$mirror" "$debian13" root-project root-package
+  project_checks "$work/root-project"
+  clang_14_checks "$work/root-project" "$work"
+  install_package "$work/root-project" "$work/root-package" "$deb"
+}
+
+# The command $3... in a clean clone of the committed project, in a fresh
+# root of Debian's suite $2 from the archive $1.
+command_in_root() {
+  local mirror="$1" suite="$2" start
+  shift 2
+  make_roots "$work" "$mirror" "$suite" root
+  clone_project "$work/root"
+  echo "== $suite: $*"
+  start=$SECONDS
+  in_root "$work/root" bash -c "cd $clone && $(printf '%q ' "$@")" || fail "$* failed in a fresh $suite root"
+  echo "check-debian13: $* passed in a fresh $suite root in $((SECONDS - start)) s"
+}
+
 main() {
+  [ "$#" -ne 1 ] || usage
   # debootstrap, chroot and mount need root.
   [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI bash "$PWD/scripts/check-debian13.sh" "$@"
   ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}"
@@ -251,15 +296,11 @@ main() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
-  # The Debian 12 package, or whichever release this is, built here.
-  ./package.sh >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "./package.sh failed here"; }
-  local deb
-  deb="$PWD/$(ls kargomer_*.deb)"
-
-  make_roots "$work" "$mirror"
-  project_checks "$work/root-project"
-  clang_14_checks "$work/root-project" "$work"
-  install_package "$work/root-project" "$work/root-package" "$deb"
+  if [ "$#" -eq 0 ]; then
+    check_debian13 "$mirror"
+  else
+    command_in_root "$mirror" "$@"
+  fi
   echo "check-debian13: passed in ${SECONDS} s"
 }
 

@@ -14,8 +14,8 @@
 # Prints one line per check, "ok N - BROWSER: CHECK" or "not ok N - ...",
 # then for each browser whether it ran every check of checks.json to its
 # end, and a closing count, as scripts/checks.sh has them; fails when any
-# check failed. Stops what it started, the server, by pid; the drivers stop their
-# own browsers and X server.
+# check failed. Stops what it started, the server, by pid; the drivers stop
+# their own browsers and X server.
 set -euo pipefail
 
 usage() {

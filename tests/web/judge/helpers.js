@@ -44,7 +44,7 @@ const state = () => {
     if (box) tips[id] = { title: box.getAttribute('title') ?? '', description: description(box) };
   }
   const tip = byId('tip');
-  const tipShown = !!tip && !tip.hidden && tip.getClientRects().length > 0 && getComputedStyle(tip).visibility !== 'hidden';
+  const tipShown = !!tip && !tip.hidden && shown(tip);
   // What a screen reader is told politely, as it stands.
   const polite = [...document.querySelectorAll('[role=status], [aria-live=polite]')];
   return {

@@ -58,11 +58,12 @@
 //                                   null where the tree does not call it name;
 //   {requests: true}                answers every address the engine saw
 //                                   requested in this session.
-// Nothing here changes the page but a listener that notes how a tap arrives
-// and what the audit library leaves.
+// Nothing here changes the page but the judge's own property, a listener
+// that notes how a tap arrives and what the audit library leaves.
 //
 // The other files: helpers.js, what the steps share; steps/*.js, each a
-// family of kinds of step, which it adds to `steps`.
+// family of kinds of step, which it adds to `steps` (the build takes every
+// file there, in any order).
 
 const { layout: table } = setup;
 

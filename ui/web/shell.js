@@ -32,7 +32,8 @@
   // Each message in its own modal box, the next once it is dismissed.
   function showMessage(text) {
     const box = document.getElementById('message').content.firstElementChild.cloneNode(true);
-    box.querySelector('.message-text').textContent = text;
+    const message = box.querySelector('.message-text');
+    message.textContent = text;
     document.body.append(box);
     // A press beside the button, the dimmed window's included, leaves the
     // focus on OK, where Enter and Space still answer.
@@ -45,6 +46,12 @@
         resolve();
       });
       box.showModal();
+      // Said as the box opens, Orca often takes the page's going inert for
+      // a move into the box and leaves the box out when OK is focused. The
+      // message is also an assertive live region, which speaks what changes
+      // in it once the accessibility tree holds it: a frame after the one
+      // that shows the box, the same text is put there anew.
+      requestAnimationFrame(() => requestAnimationFrame(() => (message.textContent = text)));
     });
   }
 

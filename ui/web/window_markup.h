@@ -16,7 +16,8 @@ std::string WindowMarkup();
 std::string WindowStyle();
 
 // The template of one message box, as the desktop's: the program's title,
-// the message and one OK button.
+// the message and one OK button. The message describes the box and is an
+// assertive live region, which the page fills anew once the box is shown.
 std::string MessageMarkup();
 
 }  // namespace kargomer::ui::web

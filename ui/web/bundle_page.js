@@ -1,27 +1,22 @@
 // Finishes a page of the web edition that kargomer_make_page has written,
-// in one of its two forms, and names in its Content-Security-Policy just
-// what it loads:
-//   node bundle_page.js site PAGE OUTPUT
+// with its style (also written by kargomer_make_page), in one of its two
+// forms, and names in its Content-Security-Policy just what it loads:
+//   node bundle_page.js site PAGE STYLE OUTPUT
 //     the site's page, which loads its script, icon and manifest beside it;
-//   node bundle_page.js single PAGE OUTPUT SCRIPT ICON
+//   node bundle_page.js single PAGE STYLE OUTPUT SCRIPT ICON
 //     one file that holds everything: the script (with its module inside)
 //     and the icon, for opening from a disk with no server.
-// Inline code is allowed by its hash, so no other inline code can run.
+// Inline code and style are allowed by their hashes, so no other can run.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
+const fillPlaces = require('./fill_places');
 
 const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
-function styleOf(page) {
-  const found = /<style>([^]*?)<\/style>/.exec(page);
-  if (!found) throw new Error('the page has no <style>');
-  return found[1];
-}
-
-function site(page) {
+function site(style) {
   return {
-    policy: `default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src ${hash(styleOf(page))}`,
+    policy: `default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src ${hash(style)}`,
     links: [
       '<link rel="icon" href="kargomer.svg" type="image/svg+xml">',
       '<link rel="apple-touch-icon" href="kargomer-192.png">',
@@ -29,10 +24,11 @@ function site(page) {
       '<script src="kargomer.js" defer></script>',
     ].join('\n'),
     script: '',
+    style,
   };
 }
 
-function single(page, scriptFile, iconFile) {
+function single(style, scriptFile, iconFile) {
   const script = fs.readFileSync(scriptFile, 'utf8');
   if (/<\/script/i.test(script)) throw new Error(`${scriptFile} would end its <script> early`);
   const icon = fs.readFileSync(iconFile).toString('base64');
@@ -42,20 +38,21 @@ function single(page, scriptFile, iconFile) {
       "default-src 'none'",
       'connect-src data:',
       `script-src ${hash(script)} 'wasm-unsafe-eval'`,
-      `style-src ${hash(styleOf(page))}`,
+      `style-src ${hash(style)}`,
       'img-src data:',
     ].join('; '),
     links: `<link rel="icon" href="data:image/svg+xml;base64,${icon}">`,
     script: `<script>${script}</script>`,
+    style,
   };
 }
 
-function main([form, pageFile, outputFile, ...rest]) {
+function main([form, pageFile, styleFile, outputFile, ...rest]) {
   if (form !== 'single' && form !== 'site') throw new Error(`unknown form ${form}`);
   const page = fs.readFileSync(pageFile, 'utf8');
-  const places = form === 'single' ? single(page, ...rest) : site(page);
-  const finished = page.replace(/\{\{(policy|links|script)\}\}/g, (_, name) => places[name]);
-  fs.writeFileSync(outputFile, finished);
+  const style = fs.readFileSync(styleFile, 'utf8');
+  const places = form === 'single' ? single(style, ...rest) : site(style);
+  fs.writeFileSync(outputFile, fillPlaces(page, places, pageFile));
 }
 
 main(process.argv.slice(2));

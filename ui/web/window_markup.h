@@ -1,19 +1,30 @@
 #pragma once
 
-// The window as HTML and CSS, made from the layout table when the page is
-// built, so that the page shows it before any script has run.
+// The window as HTML, and the numbers of its style, made from the layout
+// table when the page is built, so that the page shows it before any script
+// has run. The style itself, the faces, the colours, the narrow and touch
+// screens' rules, is ui/web/style.css.in.
 
 #include <string>
 
 namespace kargomer::ui::web {
 
+// Desktop windows up to this many CSS pixels wide get the window scaled to
+// their width; wider ones show it at 100%. A touch screen fits it its own
+// way, whatever its width.
+inline constexpr int kNarrowScreenPixels = 480;
+
 // The controls, each an element whose id is the control's own name, in the
-// layout table's order.
+// order a screen reader meets them: the tab order, each caption just before
+// its box, under a hidden heading with the program's name; then the live
+// region that says what a calculation wrote.
 std::string WindowMarkup();
 
-// Where each control stands and how large it is, in units of --u: one CSS
-// pixel at 100%, more where the page scales the window up to fit.
-std::string WindowStyle();
+// The data the style places the window by, as custom properties in CSS
+// pixels at 100%: the window's size, its font's size and face on :root, and
+// each control's --left, --top, --width and --height on its own id (a
+// combo's also on its drop-down button and list).
+std::string WindowGeometry();
 
 // The template of one message box, as the desktop's: the program's title,
 // the message and one OK button. The message describes the box and is an

@@ -16,8 +16,9 @@ inline constexpr int kNarrowScreenPixels = 480;
 
 // The controls, each an element whose id is the control's own name, in the
 // order a screen reader meets them: the tab order, each caption just before
-// its box, under a hidden heading with the program's name; then the live
-// region that says what a calculation wrote.
+// its box and each heading just before the first control it heads, under a
+// hidden heading with the program's name; then the live region that says
+// what a calculation wrote.
 std::string WindowMarkup();
 
 // The data the style places the window by, as custom properties in CSS

@@ -44,8 +44,8 @@
 //                                   null;
 //   {requests: true}                answers every address the engine saw
 //                                   requested in this session.
-// Nothing here changes the page but a listener that notes how a tap arrives
-// and what the audit library leaves.
+// Nothing here changes the page but listeners that note how a tap arrives,
+// what a message's box is given and when, and what the audit library leaves.
 
 // eslint-disable-next-line no-unused-vars
 function judge(step, memo, context) {
@@ -661,8 +661,9 @@ function judge(step, memo, context) {
         requestAnimationFrame(count);
         seen.observer = new MutationObserver((records) => {
           for (const { type, target } of records) {
+            const region = type === 'attributes' ? null : liveRegion(target);
             if (type === 'attributes' && target.open) seen.opened.set(target, seen.frame);
-            else if (type !== 'attributes' && liveRegion(target)) seen.filled.push({ region: liveRegion(target), frame: seen.frame });
+            if (region) seen.filled.push({ region, frame: seen.frame });
           }
         });
         seen.observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributeFilter: ['open'] });
@@ -795,7 +796,7 @@ function judge(step, memo, context) {
     forcedColours: () => [forcedColours],
     documentOrder: () => [documentOrder],
     dialog: (_, keep) => dialog(keep),
-    messageHeard: () => messageHeard(step.messageHeard),
+    messageHeard,
     namesFit: (_, keep) => namesFit(keep),
     audit: () => audit(),
     noWasm: () => {

@@ -12,8 +12,9 @@
 #   scripts/check-web.sh --built DIR checks the web build tree DIR as it is
 #
 # Prints one line per check, "ok N - BROWSER: CHECK" or "not ok N - ...",
-# and a closing count, as scripts/checks.sh has them; fails when any check
-# failed. Stops what it started, the server, by pid; the drivers stop their
+# then for each browser whether it ran every check of checks.json to its
+# end, and a closing count, as scripts/checks.sh has them; fails when any
+# check failed. Stops what it started, the server, by pid; the drivers stop their
 # own browsers and X server.
 set -euo pipefail
 
@@ -53,28 +54,49 @@ unpack_site() {
   dirname "$index"
 }
 
+# Line $2 of the file $1, once it is there.
+line_of() {
+  local line
+  line="$(sed -n "$2p" "$1")"
+  [ -n "$line" ] && echo "$line"
+}
+
 # A port the server prints once it listens: line 1 the site's, line 2 the
 # one it takes orders on.
 server_port() {
-  local port_file=$1 line=$2 port='' tries
-  for ((tries = 0; tries < 100; tries++)); do
-    port="$(sed -n "${line}p" "$port_file")"
-    [ -n "$port" ] && break
-    sleep 0.05
-  done
-  [ -n "$port" ] || fail "the server did not start"
-  echo "$port"
+  wait_until 10 "the server's port, line $2 of $1" line_of "$1" "$2" || fail "the server did not start"
 }
 
-# Runs one driver; a driver that stops before its end counts as a failure.
+# The names of the checks in the checks file $1, one a line.
+listed_checks() {
+  node -e 'for (const check of JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).checks) console.log(check.name)' "$1"
+}
+
+# The names of the checks that the browser $2 reported in the driver's
+# output $1, one a line, skips included.
+reported_checks() {
+  sed -nE "s/^(not )?ok - $2: //p" "$1" | sed -E 's/ # skip .*$//; s/ \([0-9.]+ s\)$//'
+}
+
+# Runs the driver of the browser $3, the command $4..., in the work folder
+# $2, reporting in the tally $1; then reports whether it ran every check of
+# checks.json, each once, to its end: with the exit status that its failures
+# give, whatever it reported before.
 run_driver() {
-  local tally=$1 browser=$2 status=0 failed_before
-  shift 2
+  local tally=$1 work=$2 browser=$3 status=0 failed_before failed expected problem
+  shift 3
+  local output="$work/$browser.out" listed="$work/listed" reported="$work/$browser.reported"
   failed_before="$(failed_checks "$tally")"
-  "$@" 2>&1 | report "$tally" || status=$?
-  if [ "$status" -ne 0 ] && [ "$(failed_checks "$tally")" -eq "$failed_before" ]; then
-    report_check "$tally" "$browser: the driver ran to its end" "it stopped with status $status"
-  fi
+  "$@" 2>&1 | tee "$output" | report "$tally" || status=$?
+  failed=$(($(failed_checks "$tally") - failed_before))
+  expected=$((failed > 0 ? 1 : 0))
+  reported_checks "$output" "$browser" | sort >"$reported"
+  problem="$(
+    comm -23 "$listed" "$reported" | sed 's/^/not reported: /'
+    comm -13 "$listed" "$reported" | sed 's/^/reported, not listed (or again): /'
+    [ "$status" -eq "$expected" ] || echo "it ended with status $status, having failed $failed checks"
+  )"
+  report_check "$tally" "$browser: ran every check of checks.json, each once, to its end" "$problem"
 }
 
 # Whatever the browsers asked the server for, it had: a request for a file
@@ -84,16 +106,17 @@ server_faults() {
   grep -E '^(404|502) ' "$log" | sort | uniq -c | head -n 5 | tr '\n' ';' || true
 }
 
-# Checks the web build in build (the site's zip, the single file and the
-# layout beside them) with the tests in tests.
+# Checks the web build in build (the site's zip, the single file, the
+# layout and the judge beside them) with the tests in tests.
 check_built() {
-  local tests=$1 build=$2 site_zip single_file layout work site pid port orders faults
+  local tests=$1 build=$2 site_zip single_file layout judge work site pid port orders faults
   source_facts "$build"
   site_zip="$build/kargomer-$KARGOMER_VERSION-web.zip"
   single_file="$build/kargomer-$KARGOMER_VERSION.html"
   layout="$build/layout.json"
-  local file
-  for file in "$site_zip" "$single_file" "$layout"; do
+  judge="$build/judge.js"
+  local file browser
+  for file in "$site_zip" "$single_file" "$layout" "$judge"; do
     [ -f "$file" ] || fail "no $file"
   done
 
@@ -112,11 +135,14 @@ check_built() {
   orders="http://127.0.0.1:$(server_port "$work/port" 2)/"
 
   local tally="$work/tally" url="http://127.0.0.1:$port/"
+  listed_checks "$tests/checks.json" | sort >"$work/listed"
   begin_checks "$tally"
   for browser in chromium firefox; do
-    run_driver "$tally" "$browser" node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$orders" "$work/locales"
+    run_driver "$tally" "$work" "$browser" \
+      node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$judge" "$orders" "$work/locales"
   done
-  run_driver "$tally" webkit /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$orders" "$work/locales"
+  run_driver "$tally" "$work" webkit \
+    /usr/bin/python3 "$tests/webkit_checks.py" "$url" "$single_file" "$layout" "$judge" "$orders" "$work/locales"
   faults="$(server_faults "$work/requests.log")"
   report_check "$tally" "server: every request was for one of the site's files" "${faults:+asked for what it lacks: $faults}"
   end_checks "$tally" web

@@ -1,12 +1,14 @@
 // Runs the checks of checks.json in Debian's Chromium (over CDP) or Firefox
 // (over WebDriver BiDi), driven by puppeteer-core:
-//   node browser_checks.mjs chromium|firefox SITE_URL SINGLE_FILE LAYOUT_JSON ORDERS_URL LOCALES
-// ORDERS_URL is where the site's server (serve.mjs) takes orders; LOCALES is
-// a folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH.
-// Only acts: judge.js, run in the page, says what to do and judges it.
+//   node browser_checks.mjs chromium|firefox SITE_URL SINGLE_FILE LAYOUT_JSON JUDGE_JS ORDERS_URL LOCALES
+// JUDGE_JS is the judge the build joined (tests/web/judge/); ORDERS_URL is
+// where the site's server (serve.mjs) takes orders; LOCALES is a folder with
+// the ru_RU.UTF-8 locale (localedef), for LOCPATH.
+// Only acts: the judge, put into each page once, says what to do and judges it.
 // Prints one line per check, "ok - BROWSER: NAME (SECONDS s)", "not ok - ..."
-// with its faults after it as "#" lines, or "ok - ... # skip REASON";
-// exits 1 when any failed.
+// with its faults after it as "#" lines, or "ok - ... # skip REASON"; a
+// check of a session it does not know fails. Exits 1 when any failed, 2
+// when it could not run to its end.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -14,7 +16,6 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const here = new URL('.', import.meta.url);
-const judgeSource = readFileSync(new URL('judge.js', here), 'utf8');
 // The libraries a check may have the page run, by name.
 const libraries = { 'axe-core': new URL('node_modules/axe-core/axe.min.js', here) };
 const { checks } = JSON.parse(readFileSync(new URL('checks.json', here), 'utf8'));
@@ -83,6 +84,10 @@ async function launch(browserName, session, locales) {
   return { browser, profile, setup };
 }
 
+// Where the judge is once a page has it, called with one step.
+const judgeCall = (step, memo, replies) =>
+  `globalThis[Symbol.for('kargomer.judge')]?.(${[step, memo, replies].map((value) => JSON.stringify(value)).join(', ')})`;
+
 // One browser session: its page, the requests its pages made, and the acts.
 class Driver {
   constructor(browser, setup, context) {
@@ -93,7 +98,6 @@ class Driver {
     this.errors = [];
     this.page = null;
     this.site = context.siteUrl;
-    this.changed = new Set(); // the sites whose server an act changed
   }
 
   async screen(page, { width, height, touch }) {
@@ -130,23 +134,22 @@ class Driver {
     await this.page.goto(open === 'file' ? this.context.fileUrl : new URL(path ?? '', this.site).href, { waitUntil: 'load' });
   }
 
-  // An order to the site's server about a site's origin, or for a new one.
-  async order(site, query) {
-    const about = site ? `origin/${new URL(site).port}` : 'origin';
-    const response = await fetch(new URL(about + query, this.context.ordersUrl), { method: 'POST' });
-    if (!response.ok) throw new Error(`the server refused ${query}: ${await response.text()}`);
+  // An order to the site's server (see serve.mjs), and one about the origin
+  // the site is on now.
+  async order(order) {
+    const response = await fetch(new URL(order, this.context.ordersUrl), { method: 'POST' });
+    if (!response.ok) throw new Error(`the server refused ${order}: ${await response.text()}`);
     return response.json();
+  }
+
+  orderSite(query) {
+    return this.order(`origin/${new URL(this.site).port}${query}`);
   }
 
   async accessibleName({ selector, name, role }) {
     const found = await this.page.$$(`::-p-aria(${role ? `[name=${JSON.stringify(name)}][role=${role}]` : name})`);
     const hits = await Promise.all(found.map((handle) => handle.evaluate((element, wanted) => element.matches(wanted), selector)));
     return hits.includes(true) ? name : null;
-  }
-
-  change(query) {
-    this.changed.add(this.site);
-    return this.order(this.site, query);
   }
 
   act(act) {
@@ -165,12 +168,12 @@ class Driver {
         await page.keyboard.up('Control');
       },
       type: (text) => page.keyboard.type(text),
-      network: (state) => this.change(`?network=${state}`),
+      network: (state) => this.orderSite(`?network=${state}`),
       origin: async (headers) => {
-        this.site = `http://127.0.0.1:${(await this.order(null, `?headers=${headers}`)).port}/`;
+        this.site = `http://127.0.0.1:${(await this.order(`origin?headers=${headers}`)).port}/`;
       },
-      version: (version) => this.change(`?version=${version}`),
-      sent: () => this.order(this.site, '/sent'),
+      version: (version) => this.orderSite(`?version=${version}`),
+      sent: () => this.orderSite('/sent'),
       console: () => this.errors,
       reload: () => page.reload({ waitUntil: 'load' }),
       accessibleName: (named) => this.accessibleName(named),
@@ -180,11 +183,15 @@ class Driver {
     return acts[kind](act[kind]);
   }
 
+  // The judge's answer about the step; a document that has no judge yet is
+  // given it first.
   async judge(step, memo, replies) {
     this.page ??= await this.browser.newPage();
-    const context = { layout: this.context.layout, fileUrl: this.context.fileUrl, replies };
-    const call = `judge(${[step, memo, context].map((value) => JSON.stringify(value)).join(', ')})`;
-    return this.page.evaluate(`(() => {\n${judgeSource}\nreturn ${call};\n})()`);
+    const call = judgeCall(step, memo, replies);
+    const answer = await this.page.evaluate(call);
+    if (answer !== undefined) return answer;
+    const { judgeSource, layout, fileUrl } = this.context;
+    return this.page.evaluate(`((${judgeSource})(${JSON.stringify({ layout, fileUrl })}), ${call})`);
   }
 
   // Asks the page about the step and does what it says until it judges.
@@ -205,8 +212,9 @@ class Driver {
     }
   }
 
-  // A check's steps in turn, to the first that does not hold; the site
-  // back on its first origin, on and at version A, whatever happened.
+  // A check's steps in turn, to the first that does not hold; the server's
+  // origins put back (on, at version A) and the site on its first one,
+  // whatever happened.
   async check(steps) {
     try {
       for (const step of steps) {
@@ -215,26 +223,43 @@ class Driver {
       }
       return { done: true };
     } finally {
-      for (const site of this.changed) await this.order(site, '?network=on&version=A');
-      this.changed.clear();
+      await this.order('restore');
       this.site = this.context.siteUrl;
     }
   }
 }
 
-async function main([browserName, siteUrl, singleFile, layoutPath, ordersUrl, locales]) {
+// Prints the check's line, and its faults after it; answers whether it failed.
+function report(browserName, check, answer, seconds) {
+  if (answer.skip) {
+    console.log(`ok - ${browserName}: ${check.name} # skip ${answer.skip}`);
+  } else {
+    console.log(`${answer.faults ? 'not ok' : 'ok'} - ${browserName}: ${check.name}${seconds === undefined ? '' : ` (${seconds} s)`}`);
+  }
+  if (answer.faults) console.log(answer.faults.join('\n').replace(/^/gm, '#   '));
+  return !!answer.faults;
+}
+
+async function main([browserName, siteUrl, singleFile, layoutPath, judgePath, ordersUrl, locales]) {
   const context = {
     siteUrl,
     fileUrl: pathToFileURL(singleFile).href,
     layout: JSON.parse(readFileSync(layoutPath, 'utf8')),
+    judgeSource: readFileSync(judgePath, 'utf8'),
     ordersUrl,
   };
+  const known = Object.keys(sessions[browserName]);
+  const sessionOf = (check) => check.session || 'ru';
   let failed = 0;
-  for (const session of ['ru', 'en', 'nowasm', 'touch', 'dark', 'forced']) {
+  // A check of a session set up nowhere would run nowhere.
+  for (const check of checks.filter((each) => !known.includes(sessionOf(each)))) {
+    failed += report(browserName, check, { faults: [`no such session: «${sessionOf(check)}», not one of ${known.join(', ')}`] });
+  }
+  for (const session of known) {
     const { browser, profile, setup } = await launch(browserName, session, locales);
     const driver = new Driver(browser, setup, context);
     try {
-      for (const check of checks.filter((each) => (each.session || 'ru') === session)) {
+      for (const check of checks.filter((each) => sessionOf(each) === session)) {
         const started = Date.now();
         let answer;
         try {
@@ -242,23 +267,20 @@ async function main([browserName, siteUrl, singleFile, layoutPath, ordersUrl, lo
         } catch (error) {
           answer = { faults: [error.stack] };
         }
-        const seconds = ((Date.now() - started) / 1000).toFixed(1);
-        if (answer.skip) {
-          console.log(`ok - ${browserName}: ${check.name} # skip ${answer.skip}`);
-        } else {
-          console.log(`${answer.faults ? 'not ok' : 'ok'} - ${browserName}: ${check.name} (${seconds} s)`);
-        }
-        if (answer.faults) {
-          failed += 1;
-          console.log(answer.faults.join('\n').replace(/^/gm, '#   '));
-        }
+        failed += report(browserName, check, answer, ((Date.now() - started) / 1000).toFixed(1));
       }
     } finally {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });
     }
   }
-  process.exitCode = failed ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
-await main(process.argv.slice(2));
+// 1: a check failed; 2: the run itself did, before its end.
+try {
+  process.exitCode = await main(process.argv.slice(2));
+} catch (error) {
+  console.error(error.stack);
+  process.exitCode = 2;
+}

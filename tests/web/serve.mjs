@@ -20,6 +20,9 @@
 //                             sent: [{path, status, version, bytes, body}]},
 //                             body a digest of what it sent, status 0 for
 //                             what it held unanswered
+//   /restore                  every origin back on the network and at
+//                             version A, as after a check: {origins}, how
+//                             many there are
 // Each origin also serves probe.html, a page of its own that loads nothing
 // and may be cached: the checks ask an engine's HTTP cache with it.
 import { execFileSync } from 'node:child_process';
@@ -228,8 +231,17 @@ class Origins {
     return this.bind(origin);
   }
 
+  async restore() {
+    for (const origin of this.byPort.values()) {
+      origin.version = 'A';
+      if (origin.network !== 'on') await this.setNetwork(origin, 'on');
+    }
+    return { origins: this.byPort.size };
+  }
+
   async order(url) {
     const [, port, sent] = /^\/origin(?:\/(\d+))?(\/sent)?$/.exec(url.pathname) ?? [];
+    if (url.pathname === '/restore') return this.restore();
     if (url.pathname === '/origin') return { port: (await this.open(url.searchParams.get('headers') ?? 'no-cache')).port };
     const origin = this.byPort.get(Number(port));
     if (!origin) throw new Error(`no such order or origin: ${url.pathname}`);

@@ -1,13 +1,15 @@
 """Runs the checks of checks.json in WebKitGTK's MiniBrowser, driven through
 WebKitWebDriver by Selenium, under an Xvfb of its own:
 
-    python3 webkit_checks.py SITE_URL SINGLE_FILE LAYOUT_JSON ORDERS_URL LOCALES
+    python3 webkit_checks.py SITE_URL SINGLE_FILE LAYOUT_JSON JUDGE_JS ORDERS_URL LOCALES
 
-ORDERS_URL is where the site's server (serve.mjs) takes orders. LOCALES is a
-folder with the ru_RU.UTF-8 locale (localedef), for LOCPATH:
-WebKit takes its number format from LANG, which glibc must know. Only acts:
-judge.js, run in the page, says what to do and judges it. Prints the same
-lines as browser_checks.mjs; exits 1 when any check failed.
+JUDGE_JS is the judge the build joined (tests/web/judge/). ORDERS_URL is
+where the site's server (serve.mjs) takes orders. LOCALES is a folder with
+the ru_RU.UTF-8 locale (localedef), for LOCPATH: WebKit takes its number
+format from LANG, which glibc must know. Only acts: the judge, put into each
+page once, says what to do and judges it. Prints the same lines as
+browser_checks.mjs, and fails a check of a session it does not know; exits
+1 when any check failed, 2 when it could not run to its end.
 """
 
 import json
@@ -16,6 +18,7 @@ import socket
 import subprocess
 import sys
 import time
+import traceback
 import urllib.parse
 import urllib.request
 from pathlib import Path
@@ -31,7 +34,6 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.webkitgtk.options import Options
 
 HERE = Path(__file__).resolve().parent
-JUDGE = (HERE / "judge.js").read_text(encoding="utf-8")
 CHECKS = json.loads((HERE / "checks.json").read_text(encoding="utf-8"))["checks"]
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 POLL_S = 0.05
@@ -42,6 +44,9 @@ BROWSER = "webkit"
 
 # The libraries a check may have the page run, by name.
 LIBRARIES = {"axe-core": HERE / "node_modules" / "axe-core" / "axe.min.js"}
+
+# Where the judge is once a page has it, called with one step.
+JUDGE_CALL = "return window[Symbol.for('kargomer.judge')]?.(arguments[0], arguments[1], arguments[2]) ?? null;"
 
 # What each session sets in the browser's environment: the locale, or
 # WebAssembly off (JavaScriptCore reads its options from JSC_ variables), or
@@ -139,9 +144,9 @@ class Session:
 
 
 class Driver:
-    """The acts judge.js asks for, as WebDriver does them."""
+    """The acts the judge asks for, as WebDriver does them."""
 
-    # The keys that judge.js names, as WebDriver sends them.
+    # The keys that the judge names, as WebDriver sends them.
     KEYS = {
         " ": Keys.SPACE,
         "ArrowDown": Keys.ARROW_DOWN,
@@ -157,7 +162,6 @@ class Driver:
         self.context = context
         self.requests = []
         self.site = context["site_url"]
-        self.changed = set()  # the sites whose server an act changed
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -198,22 +202,21 @@ class Driver:
         )
         self.driver.switch_to.frame(0)
 
-    def order(self, site, query):
-        """An order to the site's server about a site's origin, or for a new one."""
-        where = f"origin/{site_port(site)}" if site else "origin"
-        request = urllib.request.Request(urllib.parse.urljoin(self.context["orders_url"], where + query), method="POST")
+    def order(self, order):
+        """An order to the site's server (see serve.mjs)."""
+        request = urllib.request.Request(urllib.parse.urljoin(self.context["orders_url"], order), method="POST")
         try:
             with urllib.request.urlopen(request, timeout=SERVER_S) as reply:
                 return json.load(reply)
         except OSError as error:
-            raise RuntimeError(f"the server refused {query}: {error}") from error
+            raise RuntimeError(f"the server refused {order}: {error}") from error
 
-    def change(self, query):
-        self.changed.add(self.site)
-        return self.order(self.site, query)
+    def order_site(self, query):
+        """An order about the origin the site is on now."""
+        return self.order(f"origin/{site_port(self.site)}{query}")
 
     def new_origin(self, headers):
-        self.site = f"http://127.0.0.1:{self.order(None, f'?headers={headers}')['port']}/"
+        self.site = f"http://127.0.0.1:{self.order(f'origin?headers={headers}')['port']}/"
 
     def console_errors(self, _):
         """None: WebKitWebDriver has no command for the console's messages."""
@@ -246,10 +249,10 @@ class Driver:
             "key": lambda key: self.keys(self.KEYS[key]),
             "selectAll": self.select_all,
             "type": self.keys,
-            "network": lambda state: self.change(f"?network={state}"),
+            "network": lambda state: self.order_site(f"?network={state}"),
             "origin": self.new_origin,
-            "version": lambda version: self.change(f"?version={version}"),
-            "sent": lambda _: self.order(self.site, "/sent"),
+            "version": lambda version: self.order_site(f"?version={version}"),
+            "sent": lambda _: self.order_site("/sent"),
             "console": self.console_errors,
             "reload": lambda _: self.driver.refresh(),
             "accessibleName": self.accessible_name,
@@ -259,10 +262,13 @@ class Driver:
         return acts[kind](act[kind])
 
     def judge(self, step, memo, replies):
-        context = {"layout": self.context["layout"], "fileUrl": self.context["file_url"], "replies": replies}
-        return self.driver.execute_script(
-            f"{JUDGE}\nreturn judge(arguments[0], arguments[1], arguments[2]);", step, memo, context
-        )
+        """The judge's answer about the step; a document that has no judge
+        yet is given it first."""
+        answer = self.driver.execute_script(JUDGE_CALL, step, memo, replies)
+        if answer is not None:
+            return answer
+        setup = {"layout": self.context["layout"], "fileUrl": self.context["file_url"]}
+        return self.driver.execute_script(f"({self.context['judge']})(arguments[3]);\n{JUDGE_CALL}", step, memo, replies, setup)
 
     def step(self, step):
         """Asks the page about the step and does what it says until it judges."""
@@ -279,7 +285,8 @@ class Driver:
 
     def check(self, steps):
         """A check's steps in turn, to the first that does not hold; the
-        site back on its first origin, on and at version A, whatever happened."""
+        server's origins put back (on, at version A) and the site on its
+        first one, whatever happened."""
         try:
             for step in steps:
                 answer = self.step(step)
@@ -287,10 +294,12 @@ class Driver:
                     return answer
             return {"done": True}
         finally:
-            for site in self.changed:
-                self.order(site, "?network=on&version=A")
-            self.changed.clear()
+            self.order("restore")
             self.site = self.context["site_url"]
+
+
+def session_of(check):
+    return check.get("session", "ru")
 
 
 def run_check(driver, check):
@@ -302,32 +311,42 @@ def run_check(driver, check):
         return {"faults": [str(error)]}
 
 
-def main(site_url, single_file, layout_path, orders_url, locales):
+def report(check, answer, seconds=None):
+    """Prints the check's line, and its faults after it; answers whether it failed."""
+    if "skip" in answer:
+        print(f"ok - {BROWSER}: {check['name']} # skip {answer['skip']}", flush=True)
+    else:
+        verdict = "not ok" if "faults" in answer else "ok"
+        timed = "" if seconds is None else f" ({seconds:.1f} s)"
+        print(f"{verdict} - {BROWSER}: {check['name']}{timed}", flush=True)
+    if "faults" in answer:
+        print("\n".join("#   " + line for fault in answer["faults"] for line in fault.splitlines()), flush=True)
+    return "faults" in answer
+
+
+def main(site_url, single_file, layout_path, judge_path, orders_url, locales):
     context = {
         "site_url": site_url,
         "file_url": Path(single_file).resolve().as_uri(),
         "layout": json.loads(Path(layout_path).read_text(encoding="utf-8")),
+        "judge": Path(judge_path).read_text(encoding="utf-8"),
         "orders_url": orders_url,
     }
     failed = 0
+    # A check of a session set up nowhere would run nowhere.
+    for check in (each for each in CHECKS if session_of(each) not in SESSIONS):
+        fault = f"no such session: «{session_of(check)}», not one of {', '.join(SESSIONS)}"
+        failed += report(check, {"faults": [fault]})
     xvfb = Xvfb()
     try:
-        for session in ("ru", "en", "nowasm", "touch", "dark", "forced"):
+        for session in SESSIONS:
             browser = Session(xvfb.display, session, locales, site_port(site_url))
             try:
                 driver = Driver(browser.driver, context)
-                for check in (each for each in CHECKS if each.get("session", "ru") == session):
+                for check in (each for each in CHECKS if session_of(each) == session):
                     started = time.monotonic()
                     answer = run_check(driver, check)
-                    seconds = time.monotonic() - started
-                    if "skip" in answer:
-                        print(f"ok - {BROWSER}: {check['name']} # skip {answer['skip']}", flush=True)
-                    else:
-                        verdict = "not ok" if "faults" in answer else "ok"
-                        print(f"{verdict} - {BROWSER}: {check['name']} ({seconds:.1f} s)", flush=True)
-                    if "faults" in answer:
-                        failed += 1
-                        print("\n".join("#   " + line for fault in answer["faults"] for line in fault.splitlines()), flush=True)
+                    failed += report(check, answer, time.monotonic() - started)
             finally:
                 browser.stop()
     finally:
@@ -336,4 +355,9 @@ def main(site_url, single_file, layout_path, orders_url, locales):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    # 1: a check failed; 2: the run itself did, before its end.
+    try:
+        sys.exit(main(*sys.argv[1:]))
+    except Exception:  # pylint: disable=broad-except
+        traceback.print_exc()
+        sys.exit(2)

@@ -62,7 +62,8 @@ Object.assign(steps, {
         const at = named.indexOf(heading.name);
         const late = named.filter((id, index) => headingOf(id) === heading.name && index < at);
         if (at < 0 || late.length || headingOf(named[at + 1]) !== heading.name) {
-          faults.push(`«${heading.text}» (${heading.name}) is not just before what it heads: ${late.length ? late.join(' ') : named[at + 1]} stands next`);
+          const where = late.length ? `${late.join(' ')} stand before it` : `${named[at + 1]} stands next`;
+          faults.push(`«${heading.text}» (${heading.name}) is not just before what it heads: ${where}`);
         }
       }
       // A caption is met whole, read line by line: one that the tree holds as

@@ -19,10 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/facts.sh
-
-# CI builds with warnings as errors.
-configure_options=()
-[ "${CI:-}" = true ] && configure_options+=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+source scripts/build.sh
 
 # Copies the files $3... into the folder $1, after removing there the older
 # ones that the globs $2 (one a word) name: one set there at a time, so that
@@ -41,8 +38,8 @@ deliver() {
 make_deb() {
   local folder="$1"
   ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" "${KARGOMER_PACKAGE_PACKAGES[@]}"
-  cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DKARGOMER_BUILD_BENCHMARKS=OFF "${configure_options[@]}"
+  configure_build -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DKARGOMER_BUILD_BENCHMARKS=OFF
   cmake --build build-pkg --parallel
   rm -f build-pkg/kargomer_*.deb
   # CPack gives the package's own members (its control and data archives)
@@ -57,11 +54,11 @@ make_windows() {
   ensure_packages "${KARGOMER_WINDOWS_BUILD_PACKAGES[@]}"
   # x86 first: the x64 build's setup carries its program too.
   for preset in windows-x86 windows; do
-    cmake --preset "$preset" "${configure_options[@]}"
+    configure_build --preset "$preset"
     cmake --build --preset "$preset" --target windows_packages
   done
   source_facts build-windows
-  deliver "$folder" 'kargomer-*-windows-x64.zip kargomer-*-windows-x86.zip kargomer-*-setup.exe kargomer-*-setup-x64.exe' \
+  deliver "$folder" 'kargomer-*-windows-x64.zip kargomer-*-windows-x86.zip kargomer-*-setup.exe' \
     "build-windows-x86/kargomer-$KARGOMER_VERSION-windows-x86.zip" \
     "build-windows/kargomer-$KARGOMER_VERSION-windows-x64.zip" \
     "build-windows/kargomer-$KARGOMER_VERSION-setup.exe"
@@ -71,7 +68,7 @@ make_windows() {
 make_web() {
   local folder="$1"
   ensure_packages "${KARGOMER_WEB_BUILD_PACKAGES[@]}"
-  cmake --preset web "${configure_options[@]}"
+  configure_build --preset web
   cmake --build --preset web --target web_packages
   source_facts build-web
   deliver "$folder" 'kargomer-*.html kargomer-*-web.zip' \

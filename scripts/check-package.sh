@@ -6,16 +6,24 @@
 # Then installs it with apt, checks that the installed program starts and
 # shows its window icon and that man finds its page, and removes it again,
 # leaving nothing behind.
+#
+# Each of those is a named check, reported as scripts/checks.sh has it: a
+# failed one ends only itself, the checks that need what it would have
+# provided say so and do not run, and the run closes with "package: N
+# passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/facts.sh
+source scripts/checks.sh
 
 readonly icon_sizes=(16 22 24 32 48 64 128 256)
 readonly window_icon_sizes=(32 64)
 
+# Ends the check that is running, or the script outside any, with the
+# fault $*.
 fail() {
-  echo "check-package: FAILED: $*" >&2
+  echo "$*" >&2
   exit 1
 }
 
@@ -28,13 +36,11 @@ package_status() {
   dpkg-query -W -f='${db:Status-Status}' kargomer 2>/dev/null || true
 }
 
-# Whether this check installed the package, which the exit trap then removes.
-installed_here=false
-
-# Removes the package if this check installed it, and the folder $1.
+# Removes the package if this check installed it (the file installed-here
+# in the folder $1 says so: checks run in subshells), and the folder $1.
 cleanup() {
   local work="$1"
-  if [ "$installed_here" = true ] && [ "$(package_status)" = installed ]; then
+  if [ -f "$work/installed-here" ] && [ "$(package_status)" = installed ]; then
     apt_get remove kargomer >/dev/null || true
   fi
   rm -rf "$work"
@@ -51,7 +57,6 @@ in_clean_env() {
 # The package $1 is kargomer of the version $2.
 check_control() {
   local deb="$1" version="$2"
-  echo "== $deb: control fields"
   [ "$(dpkg-deb -f "$deb" Package)" = kargomer ] || fail "the package is not named kargomer"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not project version $version"
 }
@@ -61,8 +66,6 @@ check_control() {
 # the same files under any prefix (here $5).
 check_files() {
   local deb="$1" tree="$2" app_id="$3" list="$4" prefix="$5"
-  echo "== $deb: files"
-  dpkg-deb -x "$deb" "$tree"
   local share="$tree/usr/share"
   [ -x "$tree/usr/bin/kargomer" ] || fail "no executable usr/bin/kargomer"
   [ -f "$share/applications/$app_id.desktop" ] || fail "no desktop entry $app_id.desktop"
@@ -89,7 +92,6 @@ check_files() {
 # program, unpacked in the folder $2, links.
 check_dependencies() {
   local deb="$1" tree="$2"
-  echo "== $deb: dependencies, from the libraries the program links"
   local depends dependency_names
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "Depends: $depends"
@@ -120,7 +122,6 @@ check_dependencies() {
 # the package $1, unpacked in the folder $2.
 check_documents() {
   local deb="$1" tree="$2" version="$3"
-  echo "== $deb: copyright, changelog, manual page"
   local share="$tree/usr/share"
   local doc="$share/doc/kargomer" changelog_version page
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
@@ -130,24 +131,19 @@ check_documents() {
   for page in man/man1/kargomer.1.gz man/ru/man1/kargomer.1.gz; do
     [ -f "$share/$page" ] || fail "no manual page usr/share/$page"
   done
-  echo "copyright, changelog $changelog_version, manual pages in English and Russian"
 }
 
 # lintian's verdict on the package $1: an error or a warning fails.
 check_lintian() {
   local deb="$1"
-  echo "== lintian --fail-on error,warning $deb"
   lintian --fail-on error,warning --display-info "$deb" || fail "lintian finds errors or warnings in $deb"
-  echo "(no errors or warnings)"
 }
 
 # The desktop entry $1 of the app id $2.
 check_desktop_entry() {
   local desktop="$1" app_id="$2" findings
-  echo "== desktop-file-validate $app_id.desktop"
   findings="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $findings"
   [ -z "$findings" ] || fail "desktop-file-validate: $findings"
-  echo "(no findings)"
   grep -qx 'Name\[ru\]=Каргомер' "$desktop" || fail "the desktop entry has no Russian name"
   grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "the desktop entry has no Russian comment"
   grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
@@ -168,9 +164,7 @@ check_metainfo() {
   if [[ "$(appstreamcli --version)" =~ version:\ ([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
     appstream_options+=('--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic')
   fi
-  echo "== appstreamcli validate ${appstream_options[*]} $app_id.metainfo.xml"
   appstreamcli validate "${appstream_options[@]}" "$metainfo" || fail "the metainfo does not validate"
-  echo "== appstreamcli validate-tree ${appstream_options[*]} (the unpacked package)"
   appstreamcli validate-tree "${appstream_options[@]}" "$tree" || fail "the unpacked package does not validate"
   grep -q '<developer_name>' "$metainfo" || fail "the metainfo names no developer"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lists no release $version"
@@ -181,13 +175,12 @@ check_metainfo() {
 # folder $3.
 install_package() {
   local deb="$1" version="$2" work="$3"
-  echo "== apt-get install ./$deb"
   # apt reads a local package as its own unprivileged user: give it a folder it may enter.
   chmod 755 "$work"
   mkdir -m 755 "$work/apt"
   cp "$deb" "$work/apt/"
   chmod 644 "$work/apt/$deb"
-  installed_here=true
+  touch "$work/installed-here"
   (cd "$work/apt" && apt_get install "./$deb")
   [ "$(package_status)" = installed ] || fail "apt-get did not install kargomer"
   [ "$(dpkg-query -W -f='${Version}' kargomer)" = "$version" ] || fail "the installed version is not $version"
@@ -198,18 +191,15 @@ install_package() {
 # goes to the folder $1.
 check_starts() {
   local work="$1" status=0
-  echo "== the installed kargomer keeps running for 2 s (offscreen)"
   (cd / && in_clean_env "$work" QT_QPA_PLATFORM=offscreen timeout 2 kargomer) 2>"$work/offscreen.log" || status=$?
   cat "$work/offscreen.log"
   [ "$status" -eq 124 ] || fail "kargomer ended within 2 s with exit status $status"
-  echo "still running after 2 s"
 }
 
 # The installed program's window under X has the class that the desktop
 # entry $2 names, and its icons; what it finds goes to the folder $1.
 check_window() {
   local work="$1" desktop="$2"
-  echo "== the installed kargomer's window under X: class and icon"
   # xvfb-run sources no environment of its own: hand the window test its steps.
   cat >"$work/window.sh" <<'EOF'
 set -u
@@ -251,62 +241,73 @@ check_manual() {
   head -n 1 "$work/man-$language.txt"
 }
 
-# Removes the package; none of the files that the file $1 lists is left.
+# Removes the package that this check installed from the folder $2; none
+# of the files that the file $1 lists is left.
 remove_package() {
-  local list="$1" status_after path
-  echo "== apt-get remove kargomer"
+  local list="$1" work="$2" status_after path
   apt_get remove kargomer
-  installed_here=false
+  rm -f "$work/installed-here"
   status_after="$(package_status)"
   [ -z "$status_after" ] || [ "$status_after" = not-installed ] ||
     fail "after removal kargomer is still '$status_after'"
   while read -r path; do
     [ ! -e "/usr/${path#./}" ] || fail "/usr/${path#./} is left after removal"
   done <"$list"
-  echo "all $(wc -l <"$list") files are gone"
+  note "all $(wc -l <"$list") files are gone"
 }
 
 main() {
   # The check installs and removes the package: it must not take away a
   # kargomer that someone installed here for use.
   if [ "$(package_status)" = installed ] && [ "${CI:-}" != true ]; then
-    fail "kargomer is installed on this machine; remove it first (sudo apt-get remove kargomer)"
+    fail "check-package: kargomer is installed on this machine; remove it first (sudo apt-get remove kargomer)"
   fi
 
   ensure_packages "${KARGOMER_PACKAGE_CHECK_PACKAGES[@]}"
-  ./package.sh
-
-  source_facts build-pkg
-  local version="$KARGOMER_VERSION" app_id="$KARGOMER_APP_ID"
-  local deb
-  deb="kargomer_${version}_$(dpkg --print-architecture).deb"
-  [ -f "$deb" ] || fail "package.sh made no $deb"
-
   local work
   work="$(mktemp -d)"
   # shellcheck disable=SC2064  # the folder is known now
   trap "cleanup '$work'" EXIT
+  begin_checks "$work/tally"
+
+  run_check "./package.sh: the Debian package built" provides built -- ./package.sh
+  local version='' app_id='' deb=''
+  if have_prereq built; then
+    source_facts build-pkg
+    version="$KARGOMER_VERSION" app_id="$KARGOMER_APP_ID"
+    deb="kargomer_${version}_$(dpkg --print-architecture).deb"
+  fi
+  readonly version app_id deb
   local tree="$work/tree" list="$work/deb-files"
   local desktop="$tree/usr/share/applications/$app_id.desktop"
 
-  check_control "$deb" "$version"
-  check_files "$deb" "$tree" "$app_id" "$list" "$work/prefix"
-  check_dependencies "$deb" "$tree"
-  check_documents "$deb" "$tree" "$version"
-  check_lintian "$deb"
-  check_desktop_entry "$desktop" "$app_id"
-  check_metainfo "$tree" "$version" "$app_id"
+  run_check "$deb: unpacked" needs built provides unpacked -- dpkg-deb -x "$deb" "$tree"
+  run_check "$deb: named kargomer, of the project's version" needs built -- check_control "$deb" "$version"
+  run_check "$deb: its files, as cmake --install lays them out" needs unpacked provides file-list -- \
+    check_files "$deb" "$tree" "$app_id" "$list" "$work/prefix"
+  run_check "$deb: depends on the package of each library the program links" needs unpacked -- \
+    check_dependencies "$deb" "$tree"
+  run_check "$deb: copyright, changelog of $version, manual pages in English and Russian" needs unpacked -- \
+    check_documents "$deb" "$tree" "$version"
+  run_check "lintian: no errors or warnings in $deb" needs built -- check_lintian "$deb"
+  run_check "desktop-file-validate: $app_id.desktop, its Russian name and its icon" needs unpacked -- \
+    check_desktop_entry "$desktop" "$app_id"
+  run_check "appstreamcli: the metainfo and the unpacked package validate" needs unpacked -- \
+    check_metainfo "$tree" "$version" "$app_id"
 
-  install_package "$deb" "$version" "$work"
   mkdir -m 700 "$work/home" "$work/runtime"
-  check_starts "$work"
-  check_window "$work" "$desktop"
-  echo "== man kargomer, in English and in Russian"
-  check_manual "$work" en /usr/share/man/man1/kargomer.1.gz
-  check_manual "$work" ru /usr/share/man/ru/man1/kargomer.1.gz
-  remove_package "$list"
+  run_check "apt-get install ./$deb" needs built provides installed -- install_package "$deb" "$version" "$work"
+  run_check "the installed kargomer keeps running for 2 s (offscreen)" needs installed -- check_starts "$work"
+  run_check "the installed kargomer's window under X: its class and icons" needs installed -- \
+    check_window "$work" "$desktop"
+  run_check "man kargomer finds the English page" needs installed -- \
+    check_manual "$work" en /usr/share/man/man1/kargomer.1.gz
+  run_check "man -L ru kargomer finds the Russian page" needs installed -- \
+    check_manual "$work" ru /usr/share/man/ru/man1/kargomer.1.gz
+  run_check "apt-get remove kargomer leaves none of its files" needs installed file-list -- \
+    remove_package "$list" "$work"
 
-  echo "check-package: passed in ${SECONDS} s"
+  end_checks "$work/tally" package
 }
 
 main "$@"

@@ -7,6 +7,7 @@
 //   {{window-geometry}}  the numbers the style places them by (WindowGeometry)
 //   {{narrow-screen}}    the widest desktop window that scales the window up
 //   {{message}}          one message box (MessageMarkup)
+//   {{light-face}}, {{dark-face}}  the window's face in either scheme
 // LATER names the places that a later step fills; any other place in the
 // template is a mistake, and fails the build rather than reach a browser.
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-using Places = std::array<std::pair<std::string_view, std::string>, 6>;
+using Places = std::array<std::pair<std::string_view, std::string>, 8>;
 
 void Fill(std::string& text, std::string_view name, const std::string& content) {
   const std::string place = "{{" + std::string(name) + "}}";
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
       {"window-geometry", ui::web::WindowGeometry()},
       {"narrow-screen", std::to_string(ui::web::kNarrowScreenPixels)},
       {"message", ui::web::MessageMarkup()},
+      {"light-face", std::string(ui::web::kLightFace)},
+      {"dark-face", std::string(ui::web::kDarkFace)},
   }};
   const std::span<char* const> later(argv + 3, argv + argc);
   if (const auto unknown = UnknownPlace(page, places, later)) {

@@ -107,31 +107,63 @@
 
   form.addEventListener('click', (event) => {
     const button = event.target.closest('button');
-    if (button && !button.classList.contains('drop')) run(() => _kargomer_press(controls.indexOf(button)));
+    if (button) run(() => _kargomer_press(controls.indexOf(button)));
   });
 
-  // Where a tip goes: below its box, else above it, else beside it, the
-  // first place that lies wholly on the screen and leaves the other boxes
-  // with tips readable.
+  // Where a tip goes: below its box, else above it, else beside it, else
+  // above or below the results: the first place where it lies wholly on the
+  // screen, wrapped to the room there, and leaves both captions and the
+  // other results readable; failing that, the first that leaves the others
+  // and their captions; failing that, the first on the screen. Its place is
+  // set in the screen's pixels, whatever its containing block.
+  const textRects = (element) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    return [...range.getClientRects()];
+  };
   function placeTip(box) {
     const screen = document.documentElement;
+    const [width, height] = [screen.clientWidth, screen.clientHeight];
     const place = box.getBoundingClientRect();
-    const { width, height } = tip.getBoundingClientRect();
-    const left = Math.max(0, Math.min(place.left, screen.clientWidth - width));
-    const top = Math.max(0, Math.min(place.top, screen.clientHeight - height));
+    const others = [...form.querySelectorAll('[title]')].filter((other) => other !== box);
+    const captions = (boxes) => boxes.flatMap((each) => [...each.labels].flatMap(textRects));
+    const keptOfOthers = [...others.map((other) => other.getBoundingClientRect()), ...captions(others)];
+    const kept = [...keptOfOthers, ...captions([box])];
+    const results = [place, ...kept];
+    const block = {
+      top: Math.min(...results.map((rect) => rect.top)),
+      bottom: Math.max(...results.map((rect) => rect.bottom)),
+    };
+    const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
+    // Each place: the room it gives the tip's width, and where the tip of a
+    // size then stands.
     const places = [
-      [left, place.bottom],
-      [left, place.top - height],
-      [place.left - width, top],
-      [place.right, top],
+      [width, (w) => clamp(place.left, 0, width - w), () => place.bottom],
+      [width, (w) => clamp(place.left, 0, width - w), (h) => place.top - h],
+      [width - place.right, () => place.right, (h) => clamp(place.top, 0, height - h)],
+      [place.left, (w) => place.left - w, (h) => clamp(place.top, 0, height - h)],
+      [width, (w) => clamp(place.left, 0, width - w), (h) => block.top - h],
+      [width, (w) => clamp(place.left, 0, width - w), () => block.bottom],
     ];
-    const others = [...form.querySelectorAll('[title]')].filter((other) => other !== box).map((other) => other.getBoundingClientRect());
-    const onScreen = ([x, y]) => x >= 0 && y >= 0 && x + width <= screen.clientWidth && y + height <= screen.clientHeight;
-    const clear = ([x, y]) =>
-      others.every((other) => x >= other.right || x + width <= other.left || y >= other.bottom || y + height <= other.top);
-    const [x, y] = places.find((at) => onScreen(at) && clear(at)) || places.find(onScreen) || places[0];
-    tip.style.left = `${x + scrollX}px`;
-    tip.style.top = `${y + scrollY}px`;
+    tip.style.left = '0';
+    tip.style.top = '0';
+    const origin = tip.getBoundingClientRect();
+    const tried = places.map(([room, x, y]) => {
+      tip.style.maxWidth = `${Math.max(0, room)}px`;
+      const { width: w, height: h } = tip.getBoundingClientRect();
+      return { room: tip.style.maxWidth, left: x(w), top: y(h), right: x(w) + w, bottom: y(h) + h };
+    });
+    const onScreen = (at) => at.left >= 0 && at.top >= 0 && at.right <= width && at.bottom <= height;
+    const clear = (rects) => (at) =>
+      rects.every((rect) => at.left >= rect.right || at.right <= rect.left || at.top >= rect.bottom || at.bottom <= rect.top);
+    const chosen =
+      tried.find((at) => onScreen(at) && clear(kept)(at)) ||
+      tried.find((at) => onScreen(at) && clear(keptOfOthers)(at)) ||
+      tried.find(onScreen) ||
+      tried[0];
+    tip.style.maxWidth = chosen.room;
+    tip.style.left = `${chosen.left - origin.left}px`;
+    tip.style.top = `${chosen.top - origin.top}px`;
   }
 
   // A finger cannot point: a tap on a box shows what pointing would.
@@ -150,10 +182,10 @@
   });
 
   // A combo box: its text may be typed, or taken from its fixed list with
-  // the arrow keys, or from the list opened by its button, F4 or Alt+Down.
+  // the arrow keys, or from the list opened by its arrow, F4 or Alt+Down.
   for (const box of form.querySelectorAll('[role=combobox]')) {
     const list = document.getElementById(box.getAttribute('aria-controls'));
-    const button = document.getElementById(`${box.id}-button`);
+    const arrow = document.getElementById(`${box.id}-arrow`);
     const items = [...list.children];
     items.forEach((item, i) => {
       item.id = `${list.id}-${i}`;
@@ -172,17 +204,19 @@
       box.value = items[index].textContent;
       if (!list.hidden) mark(index);
     };
-    // The focus stays where it is while the button and list are used: in
-    // the edit box for a mouse, off it for a finger, which would otherwise
-    // bring up the keyboard.
-    button.addEventListener('pointerdown', (event) => {
+    // A press on the arrow opens or closes the list, and so does a finger's
+    // anywhere on the field, whose text a tap brings up no keyboard for; a
+    // mouse on the text puts the caret there. The focus comes to the edit
+    // box and stays there while the list is used.
+    box.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'mouse' && event.clientX < arrow.getBoundingClientRect().left) return;
       event.preventDefault();
-      if (event.pointerType !== 'touch') box.focus();
+      box.focus();
       open(list.hidden);
     });
     list.addEventListener('pointerdown', (event) => event.preventDefault());
     document.addEventListener('pointerdown', (event) => {
-      if (!list.hidden && !list.contains(event.target) && event.target !== button && event.target !== box) {
+      if (!list.hidden && !list.contains(event.target) && event.target !== box) {
         open(false);
       }
     });

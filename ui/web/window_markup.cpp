@@ -100,17 +100,22 @@ std::string TextBox(const ControlRow& row) {
          FocusAtStart(row.id) + ">";
 }
 
-// An edit box that takes any text, with a button for the fixed list and the
-// list itself, shown below the box when opened.
+// An edit box that takes any text, with an arrow for the fixed list and the
+// list itself, shown below the box when opened. The arrow is drawn over the
+// box, which takes the presses on it: the field is one target, as a desktop
+// combo box is. A list of fixed entries is picked by a finger, not typed: a
+// tap opens it and brings up no keyboard, while a real keyboard types into
+// the box as on the desktop.
 std::string ComboBox(const ControlRow& row) {
   const std::string list = std::string(row.name) + "-list";
   std::string markup = "<input" + Attribute("id", row.name) + Attribute("value", row.text) +
                        NamedByCaption(row) +
                        R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
-                       Attribute("aria-controls", list) + R"( autocomplete="off" spellcheck="false")" +
-                       FocusAtStart(row.id) + ">";
-  markup += "<button" + Attribute("id", std::string(row.name) + "-button") +
-            R"( type="button" class="drop" tabindex="-1" aria-hidden="true"></button>)";
+                       Attribute("aria-controls", list) +
+                       R"( inputmode="none" autocomplete="off" spellcheck="false")" + FocusAtStart(row.id) +
+                       ">";
+  markup += "<span" + Attribute("id", std::string(row.name) + "-arrow") +
+            R"( class="arrow" aria-hidden="true"></span>)";
   markup += "<ul" + Attribute("id", list) + R"( role="listbox" hidden>)";
   for (const std::string_view item : ComboItems(row.id)) {
     markup += R"(<li role="option">)" + Escaped(item) + "</li>";
@@ -156,11 +161,11 @@ std::string WindowGeometry() {
                      ";--designed-family:\"" + std::string(kDesignedFamily) + "\"";
   std::string geometry = ":root{" + data + "}\n";
   for (const ControlRow& row : kControls) {
-    // A combo's drop-down button and list are placed from its box.
+    // A combo's arrow and list are placed from its box.
     const std::string id = "#" + std::string(row.name);
     std::string selector = id;
     if (row.kind == ControlKind::ComboBox) {
-      selector.append(",").append(id).append("-button,").append(id).append("-list");
+      selector.append(",").append(id).append("-arrow,").append(id).append("-list");
     }
     geometry += selector + "{--left:" + std::to_string(ToPixels(row.left)) +
                 ";--top:" + std::to_string(ToPixels(row.top)) +

@@ -6,6 +6,7 @@
 // screens' rules, is ui/web/style.css.in.
 
 #include <string>
+#include <string_view>
 
 namespace kargomer::ui::web {
 
@@ -13,6 +14,12 @@ namespace kargomer::ui::web {
 // their width; wider ones show it at 100%. A touch screen fits it its own
 // way, whatever its width.
 inline constexpr int kNarrowScreenPixels = 480;
+
+// The window's face in the light and the dark scheme, as the page's style
+// mixes it from the system's colours: the colour a browser gives its own
+// bars beside the page, and an installed app its title bar.
+inline constexpr std::string_view kLightFace = "#f0f0f0";
+inline constexpr std::string_view kDarkFace = "#202020";
 
 // The controls, each an element whose id is the control's own name, in the
 // order a screen reader meets them: the tab order, each caption just before
@@ -24,7 +31,7 @@ std::string WindowMarkup();
 // The data the style places the window by, as custom properties in CSS
 // pixels at 100%: the window's size, its font's size and face on :root, and
 // each control's --left, --top, --width and --height on its own id (a
-// combo's also on its drop-down button and list).
+// combo's also on its arrow and list).
 std::string WindowGeometry();
 
 // The template of one message box, as the desktop's: the program's title,

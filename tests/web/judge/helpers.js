@@ -80,6 +80,14 @@ const later = (name, ask) => {
   return undefined;
 };
 
+// No box took the focus that would bring up a keyboard.
+const keyboardFaults = () => {
+  const focused = document.activeElement;
+  return focused?.matches('input, textarea, [contenteditable]') && focused.inputMode !== 'none' && !focused.readOnly
+    ? [`${focused.id} took the focus with inputmode ${focused.inputMode || 'unset'}`]
+    : [];
+};
+
 const center = (element) => {
   const box = element.getBoundingClientRect();
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };

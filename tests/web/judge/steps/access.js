@@ -190,7 +190,8 @@ Object.assign(steps, {
       },
     ];
   },
-  // axe-core's audit, its default rules, over the page as it stands.
+  // axe-core's audit over the page as it stands: its default rules, and
+  // WCAG 2.2's target size (2.5.8), which it leaves off by default.
   audit: (_, keep) => [
     acts([{ load: 'axe-core' }]),
     until(
@@ -202,7 +203,7 @@ Object.assign(steps, {
       () =>
         later('audit', () =>
           window.axe
-            .run(document, { resultTypes: ['violations'] })
+            .run(document, { resultTypes: ['violations'], rules: { 'target-size': { enabled: true } } })
             .then((found) => found.violations.map((rule) => `${rule.id} (${rule.impact}): ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`)),
         ),
     ),

@@ -58,6 +58,12 @@ Object.assign(steps, {
       if (scheme === 'light' ? !(faceLight > 0.5 && textLight < 0.2) : !(faceLight < 0.2 && textLight > 0.5)) {
         faults.push(`the window's face has luminance ${faceLight.toFixed(2)}, its text ${textLight.toFixed(2)}: not ${scheme}`);
       }
+      // The browser's bars beside the page take the scheme too.
+      const themes = [...document.querySelectorAll('meta[name=theme-color]')].filter((meta) => !meta.media || matchMedia(meta.media).matches);
+      const theme = themes.length === 1 ? luminance(paint(themes[0].content)) : null;
+      if (theme === null || (scheme === 'light' ? theme <= 0.5 : theme >= 0.2)) {
+        faults.push(`theme colours for this scheme: ${themes.map((meta) => meta.content).join(' ') || 'none'}, not ${scheme}`);
+      }
       const texts = [
         ...table.controls.map((row) => byId(row.name)),
         ...document.querySelectorAll('#form1 [role=option], dialog[open] .message-title, dialog[open] .message-text, dialog[open] button'),
@@ -66,7 +72,7 @@ Object.assign(steps, {
         const ratio = contrast(over(paint(getComputedStyle(element).color), backdrop(element)), backdrop(element));
         if (ratio < 4.5) faults.push(`«${(element.value || element.textContent).trim()}» (${element.id || element.className}): text ${ratio.toFixed(3)}:1`);
       }
-      const edged = [...form().querySelectorAll('input, button:not(.drop), [role=listbox]')].filter(shown);
+      const edged = [...form().querySelectorAll('input, button, [role=listbox]')].filter(shown);
       for (const element of edged) {
         const style = getComputedStyle(element);
         const ratio = contrast(over(paint(style.borderTopColor), face), face);
@@ -76,7 +82,7 @@ Object.assign(steps, {
     },
   ],
   // Under forced colours, as a high-contrast theme sets them: each drop
-  // arrow drawn in its button's text colour, as an arrow, not a bar; an
+  // arrow drawn in its own text colour, as an arrow, not a bar; an
   // open list's selected entry in the system's highlight.
   forcedColours: () => [
     () => {
@@ -86,9 +92,9 @@ Object.assign(steps, {
       const faults = [];
       const same = (a, b) => paint(a).every((value, i) => Math.abs(value - paint(b)[i]) < 0.01);
       for (const row of table.controls.filter((control) => control.kind === 'ComboBox')) {
-        const button = byId(`${row.name}-button`);
-        const text = getComputedStyle(button).color;
-        const arrow = getComputedStyle(button, '::after');
+        const strip = byId(`${row.name}-arrow`);
+        const text = getComputedStyle(strip).color;
+        const arrow = getComputedStyle(strip, '::after');
         const sides = ['Top', 'Right', 'Bottom', 'Left'].filter(
           (side) => parseFloat(arrow[`border${side}Width`]) > 0 && paint(arrow[`border${side}Color`])[3] > 0,
         );

@@ -1,12 +1,9 @@
 // Where the window and its parts are: at the table's places, on screens of
-// each size, the tap's tip, the metal names in their field.
+// each size, the tap's tips on every phone, the metal names in their field.
 
-// The targets a pointer has: every control that takes the focus, and each
-// combo's drop-down button.
-const targets = () => [
-  ...table.tabOrder.map(byId),
-  ...table.controls.filter((row) => row.kind === 'ComboBox').map((row) => byId(`${row.name}-button`)),
-];
+// The targets a pointer has: every control that takes the focus, a combo's
+// arrow being its field's.
+const targets = () => table.tabOrder.map(byId);
 // WCAG 2.5.8: a square of 24 CSS px around the target's centre is all
 // its own, seen where the engine finds what a pointer there would hit.
 const leastTarget = 24;
@@ -18,6 +15,37 @@ const targetFaults = () =>
     const missed = points.filter(([px, py]) => !element.contains(document.elementFromPoint(px, py)));
     return missed.length ? [`${element.id}: ${missed.length} of its ${leastTarget} px square's points hit elsewhere`] : [];
   });
+
+// After a tap on a result box: its tip is shown in the page's landmark,
+// wrapped within itself and wholly on the screen, which scrolls nothing
+// sideways; it covers neither the other results nor the text of any
+// result's caption; and no keyboard came up.
+const tipFaults = (id) => {
+  const faults = [];
+  const tip = byId('tip');
+  if (!tip || !shown(tip) || tip.hidden) return ['no tip shows'];
+  const place = tip.getBoundingClientRect();
+  const screen = document.documentElement;
+  // Within what an engine rounds its layout to.
+  const off = (low, high, end) => low < -0.1 || high > end + 0.1;
+  if (off(place.left, place.right, screen.clientWidth) || off(place.top, place.bottom, screen.clientHeight)) {
+    faults.push(`the tip at ${[place.left, place.top, place.right, place.bottom].map((v) => v.toFixed(1))} leaves the ${screen.clientWidth}x${screen.clientHeight} screen`);
+  }
+  if (screen.scrollWidth > screen.clientWidth) faults.push(`${screen.scrollWidth} px scroll sideways in ${screen.clientWidth}`);
+  if (tip.scrollWidth > tip.clientWidth + 1) faults.push(`the tip's text runs ${tip.scrollWidth} px wide in its ${tip.clientWidth}`);
+  if (!tip.closest('main, [role=main]')) faults.push('the tip stands outside the main landmark');
+  const covers = (rect) =>
+    place.left < rect.right - 0.5 && place.right > rect.left + 0.5 && place.top < rect.bottom - 0.5 && place.bottom > rect.top + 0.5;
+  for (const other of table.results.filter((name) => name !== id).map(byId)) {
+    if (covers(other.getBoundingClientRect())) faults.push(`the tip covers ${other.id}`);
+  }
+  for (const row of table.controls.filter((control) => table.results.includes(control.name))) {
+    const range = document.createRange();
+    range.selectNodeContents(byId(row.caption));
+    if ([...range.getClientRects()].some(covers)) faults.push(`the tip covers the text of ${row.caption}, ${row.name}'s caption`);
+  }
+  return [...faults, ...keyboardFaults()];
+};
 
 // The least room, in px, that the longest name leaves in its field.
 const leastSpare = 2;
@@ -108,34 +136,28 @@ Object.assign(steps, {
     },
   ],
   screen: (size) => [acts([{ screen: size }])],
-  // After a tap on a result box: its tip is shown, wholly on the screen and
-  // clear of every other result box; no box took the focus that would bring
-  // up a keyboard.
-  tipPlaced: (id) => [
-    () => {
-      const faults = [];
-      const tip = byId('tip');
-      if (!tip || !shown(tip) || tip.hidden) return { faults: ['no tip shows'] };
-      const place = tip.getBoundingClientRect();
-      const screen = document.documentElement;
-      // Within what an engine rounds its layout to.
-      const off = (low, high, end) => low < -0.1 || high > end + 0.1;
-      if (off(place.left, place.right, screen.clientWidth) || off(place.top, place.bottom, screen.clientHeight)) {
-        faults.push(`the tip at ${[place.left, place.top, place.right, place.bottom].map((v) => v.toFixed(1))} leaves the ${screen.clientWidth}x${screen.clientHeight} screen`);
-      }
-      for (const other of table.results.filter((name) => name !== id).map(byId)) {
-        const box = other.getBoundingClientRect();
-        if (place.left < box.right && place.right > box.left && place.top < box.bottom && place.bottom > box.top) {
-          faults.push(`the tip covers ${other.id}`);
-        }
-      }
-      const focused = document.activeElement;
-      if (focused?.matches('input, textarea, [contenteditable]') && focused.inputMode !== 'none' && !focused.readOnly) {
-        faults.push(`${focused.id} took the focus with inputmode ${focused.inputMode || 'unset'}`);
-      }
-      return { faults };
-    },
-  ],
+  tipPlaced: (id) => [verdict(() => tipFaults(id))],
+  // Each tip of the table on each screen, after what its case types and
+  // clicks: every fault named with its screen and its tip.
+  tipsFit: ({ screens, tips }, keep) => {
+    keep.faults ??= [];
+    return [
+      ...screens.flatMap(([width, height]) => [
+        ...opening({ open: 'site', width, height, touch: true }),
+        ...tips.flatMap(({ name, enter, click, tap, tip }) => [
+          ...(enter ? steps.enter(enter) : []),
+          ...(click ? steps.click(click) : []),
+          ...steps.tap(tap),
+          until((seen) => seen.tip === tip, `no tip «${tip}» on ${tap}`),
+          () => {
+            keep.faults.push(...tipFaults(tap).map((fault) => `${width}x${height}, the ${name} tip: ${fault}`));
+            return {};
+          },
+        ]),
+      ]),
+      verdict(() => keep.faults),
+    ];
+  },
   // Both metal names, and every entry of each list, whole in their field
   // with room to spare: in the face the field has, and in each face of the
   // page's stand-ins that this engine finds, so the faces of other devices

@@ -60,7 +60,30 @@ const foreignFaults = (seen) => {
   return faults;
 };
 
+// The app is named by the folder the site stands in: the manifest's id,
+// resolved as a browser does, against its start URL's origin, or without
+// one the start URL; its theme colour the light scheme's of the page. The
+// manifest is read as it stands in the zip's folder on a server, since at
+// the origin's root, as here, any address would do.
+const manifestFaults = (manifest) => {
+  if (manifest.error) return [`manifest: ${manifest.error}`];
+  const folder = new URL('/kargomer/', location.origin);
+  const start = new URL(manifest.start_url ?? '', new URL('manifest.webmanifest', folder));
+  const id = manifest.id === undefined ? start : new URL(manifest.id, start.origin);
+  const faults = [];
+  if (id.href !== folder.href) faults.push(`the app's id is ${id.href}, not its folder ${folder.href}`);
+  const light = document.querySelector('meta[name=theme-color][media*=light]')?.content;
+  if (manifest.theme_color !== light) faults.push(`theme_color ${manifest.theme_color}, the light scheme's ${light}`);
+  return faults;
+};
+
 Object.assign(steps, {
+  manifest: () => [
+    () => {
+      const manifest = later('manifest', async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+      return manifest ? { faults: manifestFaults(manifest) } : { pending: 'the manifest never came', seen: null, waitMs: timeoutMs };
+    },
+  ],
   // After the first visit the server goes off the network; a reload must
   // come from the service worker and be controlled by it.
   offline: () => [

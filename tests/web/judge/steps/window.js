@@ -4,6 +4,19 @@
 // How the last press on the page arrived, once a tap listens for it.
 const pointer = { listening: false, type: null };
 
+// A combo's list opened by a press on its arrow, which the field takes.
+const listShown = (combo) => {
+  const list = byId(byId(combo).getAttribute('aria-controls'));
+  return !list.hidden && list.getClientRects().length > 0;
+};
+const dropping = (combo) => [
+  () => {
+    const arrow = byId(`${combo}-arrow`);
+    return arrow ? { acts: [{ clickAt: center(arrow) }] } : { faults: [`${combo} shows no arrow`] };
+  },
+  until(() => listShown(combo), `${combo}'s list never opened`, () => byId(combo).getAttribute('aria-expanded')),
+];
+
 Object.assign(steps, {
   open: (_, keep, step) => opening(step),
   message: (text, keep, { dismiss, while: meanwhile }) => [
@@ -40,7 +53,7 @@ Object.assign(steps, {
         return item && item.getClientRects().length > 0 ? center(item) : null;
       };
       return [
-        acts([{ click: `#${combo}-button` }]),
+        ...dropping(combo),
         until(Boolean, `no «${text}» in ${combo}'s list`, option),
         () => ({ acts: [{ clickAt: option() }] }),
       ];
@@ -56,6 +69,18 @@ Object.assign(steps, {
     },
     until(Boolean, 'the tap reached the page as no pointer event', () => pointer.type),
     () => (pointer.type === 'touch' ? {} : { skip: `this engine's taps reach the page as ${pointer.type} pointer events` }),
+  ],
+  drop: (combo) => dropping(combo),
+  // After a tap on a combo's field: its list is open, and no keyboard came
+  // up, nor would one where the field had the focus.
+  listOpen: (combo) => [
+    verdict(() => {
+      const box = byId(combo);
+      const faults = listShown(combo) ? [] : [`${combo}'s list is closed`];
+      if (box.getAttribute('aria-expanded') !== 'true') faults.push(`${combo}: aria-expanded ${box.getAttribute('aria-expanded')}`);
+      if (box.inputMode !== 'none') faults.push(`${combo}: inputmode ${box.inputMode || 'unset'}`);
+      return [...faults, ...keyboardFaults()];
+    }),
   ],
   expect: (expected) => [until((seen) => matches(seen, expected), `wanted ${JSON.stringify(expected)}`)],
   noWasm: () => {

@@ -5,10 +5,14 @@
 // styles), alternating, each load in a fresh browser context (nothing
 // cached); also the page's time until it is ready to calculate. Then a
 // repeat visit, the site's worker in place, with the server up and with a
-// dead network (a port that accepts and never answers), alternating. Then
-// the bytes that a first visit makes the server really send, repeats
-// included, gzipped as a server would send them, under each of the test
-// server's three kinds of caching headers. Prints the medians and the ratios.
+// dead network (a port that accepts and never answers), alternating. Then a
+// first visit over a slow link (Chromium's own network emulation: 400 ms
+// latency, 50 KB/s down), the time until the page can calculate against
+// the time to fetch one file as large as the page, script and module as the
+// server sends them, its floor. Then the bytes that a first visit makes the
+// server really send, repeats included, gzipped as a server would send
+// them, under each of the test server's three kinds of caching headers.
+// Prints the medians and the ratios.
 //
 //   node bench/web_startup.mjs SITE_DIR [RUNS]    (default 30 runs of each)
 //
@@ -76,6 +80,28 @@ function filesUnder(folder) {
     .filter((path) => statSync(path).isFile());
 }
 
+// A slow link, as Chromium emulates it for one page: what a loader's phone
+// may have at the yard.
+const slowLink = { offline: false, latency: 400, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024 };
+const throttle = async (page) => (await page.createCDPSession()).send('Network.emulateNetworkConditions', slowLink);
+
+// How long one file takes to come whole over the slow link, in ms: fetched
+// from a page of the same origin that has loaded nothing else.
+async function timeFetch(context, origin, file) {
+  const page = await context.newPage();
+  try {
+    await page.goto(`${origin}probe.html`);
+    await throttle(page);
+    return await page.evaluate(async (address) => {
+      const start = performance.now();
+      await (await fetch(address, { cache: 'no-store' })).arrayBuffer();
+      return performance.now() - start;
+    }, file);
+  } finally {
+    await page.close();
+  }
+}
+
 const gzipped = (path) => gzipSync(readFileSync(path), { level: 9 }).length;
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 
@@ -99,17 +125,18 @@ async function startServer(site, log) {
 // One load in a new page of context, in ms from navigation: the first frame
 // that shows the results (the first paint, unless they came after it; then
 // the frame after they came), and for the page the first frame once ready.
-async function timeLoad(context, url, waitsForReady) {
+async function timeLoad(context, url, waitsForReady, slow = false) {
   const page = await context.newPage();
   try {
     await page.evaluateOnNewDocument(markStartup);
+    if (slow) await throttle(page);
     await page.goto(url, { waitUntil: 'load' });
     const handle = await page.waitForFunction(
       (ready) => {
         const m = window.__startup;
         return m.paint !== null && m.frameAfterResults !== null && (!ready || m.frameAfterReady !== null) && m;
       },
-      { timeout: 10000 },
+      { timeout: 30000 },
       waitsForReady,
     );
     const marks = await handle.jsonValue();
@@ -176,14 +203,15 @@ async function main([siteDir, runsText = '30']) {
 
     const page = { shown: [], ready: [], paint: [] };
     const floor = [];
-    const fresh = async (url, waits) => {
+    const inFreshContext = async (load) => {
       const context = await browser.createBrowserContext();
       try {
-        return await timeLoad(context, url, waits);
+        return await load(context);
       } finally {
         await context.close();
       }
     };
+    const fresh = (url, waits, slow) => inFreshContext((context) => timeLoad(context, url, waits, slow));
     await fresh(pageUrl, true); // warms the browser once
     await fresh(`${pageUrl}static.html`, false);
     for (let run = 0; run < runs; run++) {
@@ -217,6 +245,16 @@ async function main([siteDir, runsText = '30']) {
       await visits.close();
     }
 
+    // A first visit over the slow link, each in a fresh context, against
+    // one file of the bytes that the page, script and module make.
+    const slow = { ready: [], floor: [] };
+    const sent = ['index.html', 'kargomer.js', 'kargomer.wasm'].map((name) => readFileSync(join(site, name)));
+    writeFileSync(join(site, 'floor.bin'), Buffer.concat(sent));
+    for (let run = 0; run < runs; run++) {
+      slow.ready.push((await fresh(pageUrl, true, true)).ready);
+      slow.floor.push(await inFreshContext((context) => timeFetch(context, pageUrl, 'floor.bin')));
+    }
+
     const ms = (values) => `${median(values).toFixed(1)} ms`;
     const ratio = (values, base = floor) => `${(median(values) / median(base)).toFixed(2)}x`;
     console.log(`runs: ${runs} of each, alternating; medians`);
@@ -228,6 +266,11 @@ async function main([siteDir, runsText = '30']) {
       `repeat visit, network dead:  results shown ${ms(repeat.dead.shown)}, ${ratio(repeat.dead.shown, repeat.up.shown)}` +
         ` (goal at most 1.2x); ready ${ms(repeat.dead.ready)}, ${ratio(repeat.dead.ready, repeat.up.ready)}`,
     );
+
+    const sentKb = kb(sent.reduce((sum, bytes) => sum + bytes.length, 0));
+    console.log(`slow link (${slowLink.latency} ms, ${slowLink.downloadThroughput / 1024} KB/s), first visit:`);
+    console.log(`  one file of the page, script and module as sent (${sentKb} KB): ${ms(slow.floor)}`);
+    console.log(`  page ready to calculate: ${ms(slow.ready)}, ${ratio(slow.ready, slow.floor)} (goal at most 1.3x)`);
 
     // What a first visit makes the server send, every body counted.
     console.log('bytes a first visit makes the server send, repeats included, gzipped -9:');
@@ -243,7 +286,7 @@ async function main([siteDir, runsText = '30']) {
       const files = Object.entries(times).map(([path, count]) => `${path} ${kb(gzipped(bodyOf(path)))}${count > 1 ? ` x${count}` : ''}`);
       console.log(`  ${headers.padEnd(9)} ${kb(total).padStart(5)} KB (goal at most 40 KB): ${files.join(', ')}`);
     }
-    const siteFiles = filesUnder(site).filter((path) => !path.endsWith('static.html'));
+    const siteFiles = filesUnder(site).filter((path) => !/(static\.html|floor\.bin)$/.test(path));
     const siteTotal = siteFiles.reduce((sum, path) => sum + gzipped(path), 0);
     console.log(`  the whole site, ${siteFiles.length} files: ${kb(siteTotal)} KB`);
   } finally {

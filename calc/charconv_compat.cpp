@@ -1,9 +1,10 @@
 #include "calc/charconv_compat.h"
 
+#include "calc/decimal_to_double.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -85,9 +86,7 @@ std::string AwayFromZero(std::string text) {
   return '1' + text;
 }
 
-bool ReadsBackAs(const std::string& text, double value) {
-  return std::strtod(text.c_str(), nullptr) == value;
-}
+bool ReadsBackAs(const std::string& text, double value) { return DecimalToDouble(text) == value; }
 
 std::to_chars_result CopyOut(const std::string& text, char* first, char* last) {
   if (text.size() > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
@@ -117,10 +116,7 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     const char* const exponentEnd = SkipDigits(digits, last);
     if (exponentEnd != digits) end = exponentEnd;  // an exponent counts only when whole
   }
-  // strtod reads up to a terminator, and further than from_chars would: a
-  // copy holds just what from_chars reads.
-  const std::string number(first, end);
-  const double parsed = std::strtod(number.c_str(), nullptr);
+  const double parsed = DecimalToDouble(std::string_view(first, static_cast<std::size_t>(end - first)));
   // from_chars leaves the value alone where it is out of range: too large,
   // or too small to be anything but zero.
   if (std::isinf(parsed) || (parsed == 0.0 && HasNonzeroDigit(mantissa, mantissaEnd))) {

@@ -1,11 +1,13 @@
 #pragma once
 
-// std::from_chars and std::to_chars for doubles in the native builds, and the
-// C library's correctly rounded strtod and snprintf in their place in the
-// WebAssembly ones, giving the same results bit for bit. WebAssembly takes
-// the C library's even where libc++ has the standard calls (to_chars from
-// libc++ 14, Debian 13's emscripten): its to_chars for doubles brings over
-// 100 KB of tables into the module, which musl's printf does without.
+// std::from_chars and std::to_chars for doubles in the native builds, and in
+// their place in the WebAssembly ones a reading of our own
+// (decimal_to_double.h) and the C library's correctly rounded snprintf,
+// giving the same results bit for bit. WebAssembly takes these even where
+// libc++ has the standard calls (to_chars from libc++ 14, Debian 13's
+// emscripten): its to_chars for doubles brings over 100 KB of tables into the
+// module, which musl's printf does without; musl's strtod brings its long
+// double arithmetic, a quarter of the module.
 #include <charconv>
 
 #if defined(__EMSCRIPTEN__)

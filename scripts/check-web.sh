@@ -54,6 +54,13 @@ unpack_site() {
   dirname "$index"
 }
 
+# Every entry of the site's zip whose mode is not the one its kind has:
+# 0755 for the folder, 0644 for each file, as a static server expects.
+zip_mode_faults() {
+  local zip=$1
+  zipinfo -l "$zip" | awk '$1 ~ /^[d-]/ && $1 != "drwxr-xr-x" && $1 != "-rw-r--r--" { print $NF " " $1 }' | tr '\n' ';'
+}
+
 # Line $2 of the file $1, once it is there.
 line_of() {
   local line
@@ -137,6 +144,8 @@ check_built() {
   local tally="$work/tally" url="http://127.0.0.1:$port/"
   listed_checks "$tests/checks.json" | sort >"$work/listed"
   begin_checks "$tally"
+  faults="$(zip_mode_faults "$site_zip")"
+  report_check "$tally" "zip: the folder 0755, every file 0644" "${faults:+other modes: $faults}"
   for browser in chromium firefox; do
     run_driver "$tally" "$work" "$browser" \
       node "$tests/browser_checks.mjs" "$browser" "$url" "$single_file" "$layout" "$judge" "$orders" "$work/locales"

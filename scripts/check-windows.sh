@@ -95,6 +95,8 @@ win64_checks() {
     says_sentences win64 setup
   run_check "win64: the upgrade's progress page tells it in words, not in a command" needs win64-setup-pages -- \
     upgrade_in_words win64
+  run_check "win64: the finish page's icon stands on the page's background" needs win64-setup-pages -- \
+    icon_on_the_page win64
   run_check "win64: the folder page states the size that Settings -> Apps gives" needs win64-setup-pages -- \
     stated_size win64
   run_check "win64: what the setup through its pages installed" needs win64-setup-pages provides win64-installed -- \

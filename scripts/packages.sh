@@ -81,9 +81,9 @@ ensure_windows_packages() {
 # What ./package.sh web needs: Debian's emscripten (it brings clang, lld,
 # binaryen, node and node's acorn parser; NodeSource's nodejs, where it is
 # installed, stands in for Debian's), GoogleTest's sources for the suites
-# under node, rsvg-convert for the icons, pngquant to make the site's small
-# and zip for the site's archive.
-KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bin pngquant zip)
+# under node, rsvg-convert for the icons, pngquant and zopflipng (zopfli)
+# to make the site's small and zip for the site's archive.
+KARGOMER_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten googletest librsvg2-bin pngquant zopfli zip)
 
 # What scripts/check-web.sh needs to drive the web edition in three
 # browsers: Chromium and Firefox through puppeteer-core from npm (node 18 or

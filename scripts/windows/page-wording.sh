@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # Sourced by scripts/check-windows.sh: the Russian of the setup's and the
-# uninstaller's pages, as drive-pages.sh logged them with
-# tests/setup/page_texts.cpp: each text a page shows, once, as
+# uninstaller's pages, and the finish page's icon, as drive-pages.sh logged
+# them with tests/setup/page_texts.cpp: each text a page shows, once, as
 # "CLASS<TAB>TEXT" (the list of the progress page's details as
-# "item<TAB>TEXT"), with a line "page" before each page and "shown" once
-# all it shows at first is read. The pages are those of the setup or the
+# "item<TAB>TEXT", an icon's background as "icon<TAB>on ..."), with a line
+# "page" before each page and "shown" once all it shows at first is read. The pages are those of the setup or the
 # uninstaller (named so) in a prefix.
 
 # shellcheck source=scripts/windows/run-facts.sh
@@ -80,4 +80,16 @@ upgrade_in_words() {
     fail "the progress page does not say that it takes away the version in $install_dir"
   commands="$(grep -F -e '_?=' -e ' /S' <<<"$texts" || true)"
   [ -z "$commands" ] || fail "the progress page shows a command: ${commands//$'\n'/; }"
+}
+
+# The setup's finish page, its last, in the prefix $1 shows the program's
+# icon on the page's own background: the last of its icon's looks, as the
+# screen showed them.
+icon_on_the_page() {
+  local seen
+  seen="$(awk -F '\t' '$0 == "page" { seen = "" } $1 == "icon" { seen = $2 } END { print seen }' \
+    "$(pages_log "$1" setup)")"
+  [ -n "$seen" ] || fail "the finish page shows no icon"
+  [ "$seen" = "on the page's background" ] || fail "the finish page's icon stands $seen"
+  note "the icon $seen"
 }

@@ -73,6 +73,9 @@ std::string Printed(const char* format, int precision, double value) {
 
 TEST(CharconvFallback, ReadsTheEdgesAsFromChars) {
   const std::string halfway = "9007199254740993" + std::string(400, '0') + "e-400";  // 2^53 + 1, a tie
+  // A tie longer than any reading keeps, and a hair above it far past that.
+  const std::string longTie = "9007199254740993" + std::string(900, '0') + "e-900";
+  const std::string pastLongTie = "9007199254740993" + std::string(900, '0') + "1e-901";
   const std::vector<std::string_view> texts = {"",
                                                "-",
                                                ".",
@@ -108,6 +111,8 @@ TEST(CharconvFallback, ReadsTheEdgesAsFromChars) {
                                                "1e99999999999999999999",
                                                "9007199254740993",
                                                std::string_view(halfway),
+                                               std::string_view(longTie),
+                                               std::string_view(pastLongTie),
                                                "inf",
                                                "-Infinity",
                                                "INFINITY",

@@ -9,6 +9,8 @@
 //   title<TAB>the window's title
 //   <class><TAB>a visible control's text, such as Static or Button
 //   item<TAB>a line of the list of details on the progress page
+//   icon<TAB>on the page's background, or on RRGGBB, the page RRGGBB
+//                                 (an icon's background, as the screen shows it)
 //   shown                         (all the page shows at first is printed)
 // Line breaks inside a text are printed as \n. Ends with 0 once the window
 // has gone, 1 if it never came.
@@ -24,6 +26,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +138,28 @@ class RemoteItem {
   void* memory_ = nullptr;
 };
 
+std::wstring Hex(COLORREF colour) {
+  wchar_t text[8] = {};
+  std::swprintf(text, 8, L"%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return text;
+}
+
+// An icon's background against the page's, as the screen shows them: the
+// icon's top left corner, where the program's icon leaves its square
+// clear, and the page just left of it. False where the screen did not
+// tell, or the icon has gone meanwhile.
+bool IconBackground(HWND icon, std::wstring& seen) {
+  RECT place{};
+  GetWindowRect(icon, &place);
+  const HDC screen = GetDC(nullptr);
+  const COLORREF own = GetPixel(screen, place.left + 1, place.top + 1);
+  const COLORREF page = GetPixel(screen, place.left - 2, place.top + 1);
+  ReleaseDC(nullptr, screen);
+  if (own == CLR_INVALID || page == CLR_INVALID || !IsWindowVisible(icon)) return false;
+  seen = own == page ? L"on the page's background" : L"on " + Hex(own) + L", the page " + Hex(page);
+  return true;
+}
+
 // What a page has shown so far, and whether the last look read all of it.
 struct Look {
   std::set<std::wstring> seen;
@@ -173,7 +198,15 @@ BOOL CALLBACK LookAtControl(HWND control, LPARAM lparam) {
   }
   // A picture's text is only the number of its resource.
   const auto style = GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK;
-  if (name == WC_STATICW && (style == SS_ICON || style == SS_BITMAP)) return TRUE;
+  if (name == WC_STATICW && style == SS_ICON) {
+    if (IconBackground(control, text)) {
+      Report(look, L"icon\t" + text);
+    } else {
+      look.whole = false;
+    }
+    return TRUE;
+  }
+  if (name == WC_STATICW && style == SS_BITMAP) return TRUE;
   if (!TextOf(control, text)) {
     look.whole = false;
   } else if (!text.empty()) {

@@ -98,6 +98,7 @@ class Driver {
     this.errors = [];
     this.page = null;
     this.site = context.siteUrl;
+    this.link = null; // the slow link that each page opened gets
   }
 
   async screen(page, { width, height, touch }) {
@@ -116,7 +117,20 @@ class Driver {
     }
   }
 
-  async open({ open, path, width, height, touch }) {
+  // The engine's own emulation of a slow link, tried on the page there is.
+  async slowLink({ latency, download }) {
+    this.page ??= await this.browser.newPage();
+    const link = { latency, download, upload: download };
+    try {
+      await this.page.emulateNetworkConditions(link);
+    } catch (error) {
+      return `${error.name}${error.message ? `: ${error.message}` : ''} (${this.browser.constructor.name}'s emulateNetworkConditions)`;
+    }
+    this.link = link;
+    return true;
+  }
+
+  async open({ open, path, width, height, touch, early }) {
     if (this.page) await this.page.close();
     this.page = await this.browser.newPage();
     this.errors = [];
@@ -131,7 +145,24 @@ class Driver {
       if (media) await session.send('Emulation.setEmulatedMedia', { features: media });
     }
     if (width || height || touch) await this.screen(this.page, { width, height, touch });
-    await this.page.goto(open === 'file' ? this.context.fileUrl : new URL(path ?? '', this.site).href, { waitUntil: 'load' });
+    if (this.link) await this.page.emulateNetworkConditions(this.link);
+    const url = open === 'file' ? this.context.fileUrl : new URL(path ?? '', this.site).href;
+    if (!early) {
+      await this.page.goto(url, { waitUntil: 'load' });
+      return;
+    }
+    // Done once the new document is in place; the load goes on.
+    const page = this.page;
+    const committed = new Promise((resolve) => {
+      const navigated = (frame) => {
+        if (frame !== page.mainFrame()) return;
+        page.off('framenavigated', navigated);
+        resolve();
+      };
+      page.on('framenavigated', navigated);
+    });
+    page.goto(url, { waitUntil: 'load', timeout: 0 }).catch(() => {});
+    await committed;
   }
 
   // An order to the site's server (see serve.mjs), and one about the origin
@@ -176,6 +207,7 @@ class Driver {
       sent: () => this.orderSite('/sent'),
       console: () => this.errors,
       reload: () => page.reload({ waitUntil: 'load' }),
+      slowLink: (link) => this.slowLink(link),
       accessibleName: (named) => this.accessibleName(named),
       requests: () => this.requests,
     };
@@ -225,6 +257,7 @@ class Driver {
     } finally {
       await this.order('restore');
       this.site = this.context.siteUrl;
+      this.link = null;
     }
   }
 }

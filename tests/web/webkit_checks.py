@@ -234,6 +234,13 @@ class Driver:
             return None
         return utf8_read_as_cp1252(element.accessible_name)
 
+    def slow_link(self, _):
+        """Why not, as the driver shows: Selenium emulates network conditions
+        only through Chromium's driver, set_network_conditions."""
+        if hasattr(self.driver, "set_network_conditions"):
+            raise RuntimeError("this driver emulates network conditions: use it for slowLink")
+        return f"{type(self.driver).__name__} has no set_network_conditions"
+
     def requests_seen(self, _):
         self.note_requests()
         return self.requests
@@ -257,6 +264,7 @@ class Driver:
             "reload": lambda _: self.driver.refresh(),
             "accessibleName": self.accessible_name,
             "requests": self.requests_seen,
+            "slowLink": self.slow_link,
         }
         kind = next(key for key in act if key in acts)
         return acts[kind](act[kind])

@@ -5,7 +5,8 @@
 //   {{files}}  each file's address, relative to the worker, and its digest
 //   {{cache}}  the cache's name, made from all of them
 // So any change to any file changes the worker too, which is how a browser
-// learns that the site has a new version.
+// learns that the site has a new version. The template's comment lines stay
+// out: every first visit fetches the worker.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -21,7 +22,7 @@ function main([templateFile, siteDir, ...files]) {
   for (const file of files) kept[file === 'index.html' ? './' : file] = digest(fs.readFileSync(path.join(siteDir, file)));
   const list = JSON.stringify(kept, null, 2);
   const places = { files: list, cache: `kargomer-${digest(list).replace(/[^A-Za-z0-9]/g, '').slice(0, 12)}` };
-  const template = fs.readFileSync(templateFile, 'utf8');
+  const template = fs.readFileSync(templateFile, 'utf8').replace(/^\s*\/\/.*\n/gm, '');
   fs.writeFileSync(path.join(siteDir, 'sw.js'), fillPlaces(template, places, templateFile));
 }
 

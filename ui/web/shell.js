@@ -26,8 +26,13 @@
     return [part('decimal'), part('group')];
   }
 
-  function handOver() {
-    const texts = controls.map((control) => (control.localName === 'input' ? control.value : ''));
+  // The boxes' texts by id, as they stand at a press.
+  function textsNow() {
+    return Object.fromEntries([...form.querySelectorAll('input')].map((box) => [box.id, box.value]));
+  }
+
+  function handOver(pressed) {
+    const texts = controls.map((control) => (control.localName === 'input' ? (control.id in pressed ? pressed[control.id] : control.value) : ''));
     const bytes = encoder.encode([...separators(), ...texts].join(FIELD_END) + FIELD_END);
     const at = _kargomer_fields(bytes.length); // may grow the memory: HEAPU8 after it
     HEAPU8.set(bytes, at);
@@ -93,12 +98,13 @@
     controls = fields(_kargomer_controls()).map((name) => document.getElementById(name));
   });
 
-  // Commands run one after another, in the order of the presses.
+  // Commands run one after another, in the order of the presses, each on
+  // the texts of its own press.
   let commands = started;
-  function run(command) {
+  function run(command, texts = {}) {
     commands = commands
       .then(() => {
-        handOver();
+        handOver(texts);
         return play(command());
       })
       .catch((error) => console.error(error));
@@ -107,11 +113,21 @@
 
   run(() => _kargomer_open()).then(() => {
     document.documentElement.dataset.ready = 'true';
+    form.removeAttribute('aria-busy');
   });
 
+  const press = (button, texts) => run(() => _kargomer_press(controls.indexOf(button)), texts);
+  // The presses that the page noted before this script came
+  // (early_presses.js), answered first; from here on they come to this
+  // script alone.
+  const early = self.kargomerEarly;
+  if (early) {
+    removeEventListener('click', early.note, true);
+    for (const noted of early.presses) press(document.getElementById(noted.id), noted.texts);
+  }
   form.addEventListener('click', (event) => {
     const button = event.target.closest('button');
-    if (button) run(() => _kargomer_press(controls.indexOf(button)));
+    if (button) press(button, textsNow());
   });
 
   // Where a tip goes: below its box, else above it, else beside it, else

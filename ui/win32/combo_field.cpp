@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "ui/win32/control_text.h"
 #include "ui/win32/utf16.h"
@@ -15,60 +13,56 @@ namespace kargomer::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// Asks the edit part for its room (a Room*). A private message of the
+// subclass: WM_APP and above is the program's own.
+constexpr UINT kRoomQuery = WM_APP;
 // The frame keeps its outer line, the one that outlines the field; the
 // edit part covers the rest of it beside the text: with visual styles that
 // is the field's own background, in the classic look the frame's inner,
 // darker line.
 constexpr int kFrameLineKept = 1;
-// The edit part covers at most this share of the button, from its left
-// edge: a quarter, clear of the arrow in the button's middle.
-constexpr int kCoverableButtonShare = 4;  // one part in four
-// The caret after a text's last letter: an edit part scrolls its text once
-// the caret reaches the right edge.
-constexpr int kCaretPixels = 1;
 
-// What the edit part keeps room for: its texts, and the left margin of its
-// font.
+// What the edit part keeps room for, and where the combo box puts it.
 struct Room {
-  std::wstring opening;
-  std::vector<std::wstring> texts;  // the opening text and the list's
-  int fontLeftMargin = 0;
+  std::wstring opening;    // the text the box opens with, which is to show whole
+  int fontLeftMargin = 0;  // the left margin of the edit part's font
+  int designedLeft = 0;    // where the combo box places the edit part
 };
 
-// The width of a text in the edit part's font, with the caret after it.
-int Needed(HWND edit, const std::wstring& text) {
+// The width of a text in the edit part's font.
+int TextWidth(HWND edit, const std::wstring& text) {
   const HDC dc = GetDC(edit);
   const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, previous);
   ReleaseDC(edit, dc);
-  return static_cast<int>(extent.cx) + kCaretPixels;
+  return static_cast<int>(extent.cx);
 }
 
-void SetMargins(HWND edit, int left) {
-  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, 0));
+// The left edge of the combo box's button, in the combo box's client
+// coordinates, as the edit part's are.
+bool ButtonLeft(HWND combo, int& left) {
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  if (GetComboBoxInfo(combo, &parts) == FALSE) return false;
+  left = static_cast<int>(parts.rcButton.left);
+  return true;
 }
 
 // A move of the edit part by its combo box, which sets its place and size
-// at once, takes the room for the texts instead.
-void TakeRoom(HWND edit, const Room& room, WINDOWPOS& position) {
+// at once, takes the room left of the button instead.
+void TakeRoom(HWND edit, Room& room, WINDOWPOS& position) {
   if ((position.flags & (SWP_NOMOVE | SWP_NOSIZE)) != 0) return;
-  COMBOBOXINFO parts{};
-  parts.cbSize = sizeof(parts);
-  if (GetComboBoxInfo(GetParent(edit), &parts) == FALSE) return;
+  int right = 0;
   // The button has been placed already; the edit part stands left of it.
-  const RECT& button = parts.rcButton;
-  if (button.left < position.x + position.cx) return;
-  const int furthest = button.left + (button.right - button.left) / kCoverableButtonShare;
-  int widest = 0;
-  for (const std::wstring& text : room.texts) widest = std::max(widest, Needed(edit, text));
+  if (!ButtonLeft(GetParent(edit), right) || right < position.x + position.cx) return;
+  room.designedLeft = position.x;
   int left = position.x;
   int margin = room.fontLeftMargin;
-  const int right = std::clamp(left + margin + widest, static_cast<int>(button.left), furthest);
   // What the opening text lacks is taken from the margin, then from the
   // padding and the frame's inner line.
-  int lacking = Needed(edit, room.opening) - (right - left - margin);
+  int lacking = TextWidth(edit, room.opening) - (right - left - margin);
   if (lacking > 0) {
     const int fromMargin = std::min(lacking, margin);
     margin -= fromMargin;
@@ -77,7 +71,7 @@ void TakeRoom(HWND edit, const Room& room, WINDOWPOS& position) {
   }
   position.x = left;
   position.cx = right - left;
-  SetMargins(edit, margin);
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, 0));
 }
 
 LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
@@ -95,6 +89,21 @@ LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARA
       room->fontLeftMargin = LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
       return result;
     }
+    case EM_SETSEL: {
+      // The whole text, from the start to -1 or past the end (which the
+      // combo box of Common Controls 6 asks for), is selected from its end
+      // back to its start instead, so that the scroll to the caret shows
+      // its first letter.
+      const auto length = static_cast<LPARAM>(GetWindowTextLengthW(edit));
+      if (wParam == 0 && (lParam < 0 || lParam >= length)) {
+        const LRESULT result = DefSubclassProc(edit, EM_SETSEL, static_cast<WPARAM>(length), 0);
+        DefSubclassProc(edit, EM_SCROLLCARET, 0, 0);
+        return result;
+      }
+      break;
+    }
+    case kRoomQuery:
+      return reinterpret_cast<LRESULT>(room);
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, &EditPartProcedure, kSubclassId);
       delete room;
@@ -103,12 +112,6 @@ LRESULT CALLBACK EditPartProcedure(HWND edit, UINT message, WPARAM wParam, LPARA
       break;
   }
   return DefSubclassProc(edit, message, wParam, lParam);
-}
-
-std::wstring ListText(HWND combo, WPARAM index) {
-  std::wstring text(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, index, 0)), L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  return text;
 }
 
 }  // namespace
@@ -130,9 +133,6 @@ void GiveEditPartRoom(HWND combo) {
   if (edit == combo) return;
   auto room = std::make_unique<Room>();
   room->opening = ToUtf16(ControlText(combo));
-  room->texts.push_back(room->opening);
-  const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0));
-  for (WPARAM i = 0; i < count; ++i) room->texts.push_back(ListText(combo, i));
   room->fontLeftMargin = LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
   if (SetWindowSubclass(edit, &EditPartProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(room.get())) ==
       FALSE) {
@@ -140,6 +140,28 @@ void GiveEditPartRoom(HWND combo) {
   }
   // The subclass owns the room from here on, until the edit part goes.
   static_cast<void>(room.release());
+}
+
+int WholeEntries(HWND combo) {
+  const HWND edit = EditPart(combo);
+  // An edit part without the subclass answers 0.
+  const auto* room = reinterpret_cast<const Room*>(SendMessageW(edit, kRoomQuery, 0, 0));
+  int buttonLeft = 0;
+  if (room == nullptr || !ButtonLeft(combo, buttonLeft)) return 0;
+  const int width = buttonLeft - room->designedLeft - room->fontLeftMargin;
+  const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0));
+  int whole = 0;
+  for (WPARAM i = 0; i < count; ++i) {
+    if (TextWidth(edit, ToUtf16(ListEntry(combo, i))) <= width) ++whole;
+  }
+  return whole;
+}
+
+bool ShowsWhole(HWND combo, const std::wstring& text) {
+  const HWND edit = EditPart(combo);
+  RECT field{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+  return TextWidth(edit, text) <= field.right - field.left;
 }
 
 }  // namespace kargomer::ui::win32

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace kargomer::ui::win32 {
 
 // Makes a drop-down combo box's closed field the given height. What the
@@ -12,18 +14,30 @@ namespace kargomer::ui::win32 {
 // so the field is measured after each setting: the second one is exact.
 void FitComboField(HWND combo, int height);
 
-// Gives the edit part of a drop-down combo box the room its texts need:
-// the one it opens with and those of its list, as they are now. A combo box
-// keeps its frame and a pixel of padding on each side of the edit part, and
-// the edit part has margins, a few pixels that a long text loses its last
-// letters to. So the edit part keeps its left margin, which sets its text
-// in line with the text boxes', gives up its right one, and reaches over
-// the button's left edge as far as its widest text needs, never into the
-// arrow. Where the opening text still does not fit, the edit part gives
-// what it needs of its left margin, then of the padding and the frame's
-// inner line. The combo places its edit part again whenever it is resized,
-// its font or item height changes or the resolution does; the edit part
-// takes its room again each time. Holds as long as the combo box does.
+// Gives the edit part of a drop-down combo box all the room left of its
+// button, which it never covers. A combo box keeps its frame, a pixel of
+// padding on each side of the edit part and a gap before the button, and
+// the edit part has margins. So the edit part reaches to the button and
+// gives up its right margin; its left one it keeps, setting its text in
+// line with the text boxes'. Where the text the box opens with still does
+// not fit, the edit part gives what it needs of that margin, then of the
+// padding and the frame's inner line. The combo places its edit part again
+// whenever it is resized, its font or item height changes or the
+// resolution does; the edit part takes its room again each time.
+//
+// And a text selected whole in the edit part, as the combo box selects one
+// picked from its list or when it gets the focus, shows from its first
+// letter: the caret stands at its start, not after its end.
+//
+// Holds as long as the combo box does.
 void GiveEditPartRoom(HWND combo);
+
+// How many of the entries of a combo box's list stand whole in its field,
+// in the font the field has now, with the text where it starts by design
+// (in line with the text boxes').
+int WholeEntries(HWND combo);
+
+// Whether a text stands whole in a combo box's field as it is now.
+bool ShowsWhole(HWND combo, const std::wstring& text);
 
 }  // namespace kargomer::ui::win32

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/layout.h"
@@ -16,23 +17,25 @@ namespace {
 // How far a size may be from the designed one, in pixels of em height.
 constexpr double kEmTolerance = 1.5;
 
-// Where the designed face is missing, or has no strike of the size, these
-// stand in, in this order: its own scalable cut on every Windows since
-// 2000; Arial, which the font mapper takes for a sans-serif face it lacks;
-// Liberation Sans, Arial's metric twin, which Wine takes for it; Tahoma,
-// Windows' dialog face. Failing them all, any other sans-serif face.
+// Above the layout's resolution, and where the designed face is missing or
+// has no strike of the size, these stand in, in this order: its own
+// scalable cut, drawn to its metrics, on every Windows since 2000; Arial,
+// which the font mapper takes for a sans-serif face it lacks; Liberation
+// Sans, Arial's metric twin, which Wine takes for it; Tahoma, Windows'
+// dialog face. Failing them all, any other sans-serif face of the regular
+// cut.
 constexpr std::array kStandInFaces = {L"Microsoft Sans Serif", L"Arial", L"Liberation Sans", L"Tahoma"};
 
 double DesignedEmPixels(int dpi) { return kDesignedPointSize * dpi / kPointsPerInch; }
 
 // A face at a size, asked for by its em height, and the em height Windows
 // gives it: a scalable face's rounds its own way.
-struct Sized {
+struct Candidate {
   ControlFontChoice choice;
-  int emPixels;
+  int givenEmPixels;
 };
 
-int EmPixels(HDC dc, const ControlFontChoice& choice) {
+int GivenEmPixels(HDC dc, const ControlFontChoice& choice) {
   const HFONT font = MakeControlFont(choice, false);
   const HGDIOBJ previous = SelectObject(dc, font);
   TEXTMETRICW metrics{};
@@ -44,11 +47,11 @@ int EmPixels(HDC dc, const ControlFontChoice& choice) {
 
 // A face in the sizes asked for, those near enough the designed size.
 void AddSizes(HDC dc, const std::wstring& face, const std::vector<int>& ems, int dpi,
-              std::vector<Sized>& sizes) {
+              std::vector<Candidate>& candidates) {
   for (const int em : ems) {
     const ControlFontChoice choice{face, em};
-    const int given = EmPixels(dc, choice);
-    if (std::abs(given - DesignedEmPixels(dpi)) <= kEmTolerance) sizes.push_back({choice, given});
+    const int given = GivenEmPixels(dc, choice);
+    if (std::abs(given - DesignedEmPixels(dpi)) <= kEmTolerance) candidates.push_back({choice, given});
   }
 }
 
@@ -65,38 +68,38 @@ std::vector<int> ScalableSizes(int dpi) {
 
 // The nearest to the designed size first; of two as near, the larger, then
 // the face that came first.
-void NearestFirst(std::vector<Sized>& sizes, int dpi) {
+void NearestFirst(std::vector<Candidate>& candidates, int dpi) {
   const double designed = DesignedEmPixels(dpi);
-  std::stable_sort(sizes.begin(), sizes.end(), [&](const Sized& a, const Sized& b) {
-    const double da = std::abs(a.emPixels - designed);
-    const double db = std::abs(b.emPixels - designed);
-    return da != db ? da < db : a.emPixels > b.emPixels;
+  std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    const double da = std::abs(a.givenEmPixels - designed);
+    const double db = std::abs(b.givenEmPixels - designed);
+    return da != db ? da < db : a.givenEmPixels > b.givenEmPixels;
   });
 }
 
 // The designed face in the sizes it has near enough.
-std::vector<Sized> DesignedSizes(HDC dc, int dpi) {
+std::vector<Candidate> DesignedSizes(HDC dc, int dpi) {
   const std::wstring designed = ToUtf16(kDesignedFamily);
   const CyrillicFace found = FindCyrillicFace(dc, designed);
-  std::vector<Sized> sizes;
-  AddSizes(dc, designed, found.scalable ? ScalableSizes(dpi) : found.strikeEmPixels, dpi, sizes);
-  NearestFirst(sizes, dpi);
-  return sizes;
+  std::vector<Candidate> candidates;
+  AddSizes(dc, designed, found.scalable ? ScalableSizes(dpi) : found.strikeEmPixels, dpi, candidates);
+  NearestFirst(candidates, dpi);
+  return candidates;
 }
 
 // The faces that stand in, in the sizes near enough.
-std::vector<Sized> StandInSizes(HDC dc, int dpi) {
-  std::vector<Sized> sizes;
+std::vector<Candidate> StandInSizes(HDC dc, int dpi) {
+  std::vector<Candidate> candidates;
   for (const wchar_t* face : kStandInFaces) {
-    if (FindCyrillicFace(dc, face).scalable) AddSizes(dc, face, ScalableSizes(dpi), dpi, sizes);
+    if (FindCyrillicFace(dc, face).scalable) AddSizes(dc, face, ScalableSizes(dpi), dpi, candidates);
   }
-  if (sizes.empty()) {
+  if (candidates.empty()) {
     for (const std::wstring& face : CyrillicScalableSansFaces(dc)) {
-      AddSizes(dc, face, ScalableSizes(dpi), dpi, sizes);
+      AddSizes(dc, face, ScalableSizes(dpi), dpi, candidates);
     }
   }
-  NearestFirst(sizes, dpi);
-  return sizes;
+  NearestFirst(candidates, dpi);
+  return candidates;
 }
 
 // Whether each label's caption, in its font at this size, stands on its
@@ -125,26 +128,45 @@ bool CaptionsFit(HDC dc, const ControlFontChoice& choice, int dpi) {
 }
 
 // The first size at which every caption fits.
-std::optional<ControlFontChoice> FirstThatFits(HDC dc, const std::vector<Sized>& sizes, int dpi) {
-  for (const Sized& size : sizes) {
-    if (CaptionsFit(dc, size.choice, dpi)) return size.choice;
+std::optional<ControlFontChoice> FirstWhoseCaptionsFit(HDC dc, const std::vector<Candidate>& candidates,
+                                                       int dpi) {
+  for (const Candidate& candidate : candidates) {
+    if (CaptionsFit(dc, candidate.choice, dpi)) return candidate.choice;
   }
   return std::nullopt;
 }
 
+// The first size at which every caption fits and the most list entries
+// stand whole; where no size keeps the captions whole, the first at which
+// the most entries do.
+std::optional<ControlFontChoice> BestFit(HDC dc, const std::vector<Candidate>& candidates, int dpi,
+                                         const WholeEntriesIn& wholeEntries) {
+  std::optional<ControlFontChoice> best;
+  std::pair<bool, int> bestFit{false, -1};
+  for (const Candidate& candidate : candidates) {
+    const HFONT font = MakeControlFont(candidate.choice, false);
+    const std::pair<bool, int> fit{CaptionsFit(dc, candidate.choice, dpi), wholeEntries(font)};
+    DeleteObject(font);
+    if (fit > bestFit) {
+      best = candidate.choice;
+      bestFit = fit;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
-ControlFontChoice ChooseControlFont(int dpi) {
+ControlFontChoice ChooseControlFont(int dpi, const WholeEntriesIn& wholeEntries) {
   const HDC dc = GetDC(nullptr);
-  const std::vector<Sized> designed = DesignedSizes(dc, dpi);
-  std::optional<ControlFontChoice> choice = FirstThatFits(dc, designed, dpi);
-  if (!choice) {
-    const std::vector<Sized> standIns = StandInSizes(dc, dpi);
-    choice = FirstThatFits(dc, standIns, dpi);
-    // Where no size keeps every caption whole, the nearest.
-    if (!choice && !designed.empty()) choice = designed.front().choice;
-    if (!choice && !standIns.empty()) choice = standIns.front().choice;
-  }
+  // The designed face's strikes are drawn for the layout's resolution;
+  // above it, its larger strikes are jagged.
+  const std::vector<Candidate> designed =
+      dpi <= kDesignDpi ? DesignedSizes(dc, dpi) : std::vector<Candidate>{};
+  std::optional<ControlFontChoice> choice = FirstWhoseCaptionsFit(dc, designed, dpi);
+  if (!choice) choice = BestFit(dc, StandInSizes(dc, dpi), dpi, wholeEntries);
+  // Where nothing stands in, the designed face at its nearest size.
+  if (!choice && !designed.empty()) choice = designed.front().choice;
   ReleaseDC(nullptr, dc);
   // With no face of Cyrillic in a size near enough, the font mapper's own.
   return choice.value_or(ControlFontChoice{ToUtf16(kDesignedFamily), DesignedFontPixels(dpi)});

@@ -10,6 +10,12 @@ std::string ControlText(HWND control) {
   return ToUtf8(text);
 }
 
+std::string ListEntry(HWND combo, WPARAM index) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, index, 0)), L'\0');
+  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  return ToUtf8(text);
+}
+
 HWND EditPart(HWND control) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof(info);

@@ -1,11 +1,19 @@
 #include "ui/win32/font_faces.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kargomer::ui::win32 {
 namespace {
 
 bool Scalable(DWORD fontType) { return (fontType & RASTER_FONTTYPE) == 0; }
+
+// A family's narrow members are faces of their own, named so: "Arial
+// Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed".
+bool Condensed(std::wstring_view face) {
+  return face.find(L"Narrow") != std::wstring_view::npos ||
+         face.find(L"Condensed") != std::wstring_view::npos;
+}
 
 // The two callbacks have the signature EnumFontFamiliesExW calls them by.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
@@ -26,7 +34,9 @@ int CALLBACK AddSansFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, D
   const bool variable = (font->lfPitchAndFamily & 0x03) == VARIABLE_PITCH;
   // A name that starts with "@" is a face turned for vertical writing.
   const bool vertical = font->lfFaceName[0] == L'@';
-  if (Scalable(fontType) && sans && variable && !vertical) faces.emplace_back(font->lfFaceName);
+  if (Scalable(fontType) && sans && variable && !vertical && !Condensed(font->lfFaceName)) {
+    faces.emplace_back(font->lfFaceName);
+  }
   return TRUE;
 }
 

@@ -18,8 +18,9 @@ struct CyrillicFace {
 
 CyrillicFace FindCyrillicFace(HDC dc, const std::wstring& face);
 
-// The system's scalable sans-serif faces of variable pitch that have
-// Cyrillic, by name in alphabetical order.
+// The system's scalable sans-serif faces of variable pitch and the regular
+// width that have Cyrillic, by name in alphabetical order: no narrow or
+// condensed cut, which is another design.
 std::vector<std::wstring> CyrillicScalableSansFaces(HDC dc);
 
 }  // namespace kargomer::ui::win32

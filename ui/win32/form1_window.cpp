@@ -1,5 +1,8 @@
 #include "ui/win32/form1_window.h"
 
+#include <array>
+#include <string>
+
 #include "ui/commands.h"
 #include "ui/texts.h"
 #include "ui/win32/combo_field.h"
@@ -20,6 +23,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // Control ids start above IDOK and IDCANCEL, which the dialog manager sends
 // for Enter and Esc.
 constexpr int kFirstControlId = 100;
+// The boxes whose fields are fitted to their lists.
+constexpr std::array kComboBoxes = {kMetalBox, kWagonBox};
 // Wider than any line of a result's tooltip, so only the text breaks them.
 constexpr int kToolTipWidthTwips = 2 * kClientWidthTwips;
 
@@ -53,6 +58,12 @@ ControlClass ClassOf(ControlKind kind) {
       return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
   }
   return {};
+}
+
+// The entry picked in a combo box's list.
+std::string PickedEntry(HWND combo) {
+  const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? ControlText(combo) : ListEntry(combo, static_cast<WPARAM>(index));
 }
 
 // A box without focus shows its text from the first letter.
@@ -127,7 +138,8 @@ void Form1Window::createControls(HINSTANCE instance) {
         SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToUtf16(item).c_str()));
       }
       SetWindowTextW(made, ToUtf16(row.text).c_str());
-      // «углеродистая сталь» only just fits its field, «нержавеющая сталь» not quite.
+      // «углеродистая сталь» only just fits its field, and «нержавеющая
+      // сталь» not at every resolution.
       GiveEditPartRoom(made);
     }
     if (row.kind == ControlKind::Button) DropDefaultFrameOnLeaving(made);
@@ -142,32 +154,45 @@ void Form1Window::createControls(HINSTANCE instance) {
   }
 }
 
+void Form1Window::place(const ControlRow& row, int dpi) const {
+  const HWND made = control(row.id);
+  int height = TwipsToPixels(row.height, dpi);
+  if (row.kind == ControlKind::ComboBox) {
+    // The height a drop-down combo box is given is its field with the
+    // list below; the field itself follows the item height.
+    const auto itemHeight = static_cast<int>(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0));
+    height += itemHeight * static_cast<int>(ComboItems(row.id).size()) + 2 * GetSystemMetrics(SM_CYEDGE);
+  }
+  SetWindowPos(made, nullptr, TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi),
+               TwipsToPixels(row.width, dpi), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (row.kind == ControlKind::ComboBox) FitComboField(made, TwipsToPixels(row.height, dpi));
+}
+
 void Form1Window::layOut(int dpi) {
   const HFONT oldControlFont = controlFont_;
   const HFONT oldHeadingFont = headingFont_;
-  const ControlFontChoice font = ChooseControlFont(dpi);
-  controlFont_ = MakeControlFont(font, false);
-  headingFont_ = MakeControlFont(font, true);
+  // The font is chosen for the room the combo boxes' fields have at this
+  // resolution, in their designed width.
+  for (const Control box : kComboBoxes) place(FindControl(box), dpi);
+  const ControlFontChoice choice = ChooseControlFont(dpi, [this](HFONT font) {
+    int whole = 0;
+    for (const Control box : kComboBoxes) {
+      SendMessageW(control(box), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      whole += WholeEntries(control(box));
+    }
+    return whole;
+  });
+  controlFont_ = MakeControlFont(choice, false);
+  headingFont_ = MakeControlFont(choice, true);
 
   for (const ControlRow& row : kControls) {
-    const HWND made = control(row.id);
     const HFONT font = row.kind == ControlKind::HeadingLabel ? headingFont_ : controlFont_;
-    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const int height = TwipsToPixels(row.height, dpi);
-    int windowHeight = height;
-    if (row.kind == ControlKind::ComboBox) {
-      // The height a drop-down combo box is given is its field with the
-      // list below; the field itself follows the item height.
-      const auto itemHeight = static_cast<int>(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0));
-      windowHeight +=
-          itemHeight * static_cast<int>(ComboItems(row.id).size()) + 2 * GetSystemMetrics(SM_CYEDGE);
-    }
-    SetWindowPos(made, nullptr, TwipsToPixels(row.left, dpi), TwipsToPixels(row.top, dpi),
-                 TwipsToPixels(row.width, dpi), windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (row.kind == ControlKind::ComboBox) FitComboField(made, height);
+    SendMessageW(control(row.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    place(row, dpi);
   }
   toolTips_->setFont(controlFont_);
   toolTips_->setMaxWidth(TwipsToPixels(kToolTipWidthTwips, dpi));
+  for (const Control box : kComboBoxes) explainField(box, ControlText(control(box)));
   InvalidateRect(window_, nullptr, TRUE);
   DeleteObject(oldControlFont);
   DeleteObject(oldHeadingFont);
@@ -176,6 +201,15 @@ void Form1Window::layOut(int dpi) {
   AdjustFrame(dpiFunctions_, frame, kWindowStyle, dpi);
   SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void Form1Window::explainField(Control box, const std::string& text) {
+  const HWND combo = control(box);
+  const std::string tip = ShowsWhole(combo, ToUtf16(text)) ? std::string() : text;
+  // The edit part takes the mouse over the text, the combo box over the
+  // button.
+  toolTips_->set(combo, tip);
+  toolTips_->set(EditPart(combo), tip);
 }
 
 void Form1Window::centreOnWorkArea() {
@@ -257,6 +291,13 @@ void Form1Window::onCommand(WPARAM command) {
     case CBN_KILLFOCUS:
       if (row->kind == ControlKind::ComboBox) ShowFromStart(control(row->id));
       break;
+    case CBN_SELCHANGE:
+      // The field may not show the entry picked yet.
+      if (row->kind == ControlKind::ComboBox) explainField(row->id, PickedEntry(control(row->id)));
+      break;
+    case CBN_EDITCHANGE:
+      if (row->kind == ControlKind::ComboBox) explainField(row->id, ControlText(control(row->id)));
+      break;
     default:
       break;
   }
@@ -266,6 +307,7 @@ std::string Form1Window::text(Control control) const { return ControlText(this->
 
 void Form1Window::setText(Control control, std::string_view text) {
   SetWindowTextW(this->control(control), ToUtf16(text).c_str());
+  if (FindControl(control).kind == ControlKind::ComboBox) explainField(control, std::string(text));
 }
 
 void Form1Window::setToolTip(Control control, std::string_view text) {

@@ -57,7 +57,13 @@ class Form1Window final : private Form1View {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void createControls(HINSTANCE instance);
+  // A control at its designed place at a resolution, and a combo box's
+  // field at its height in the font it has.
+  void place(const ControlRow& row, int dpi) const;
   void layOut(int dpi);
+  // A combo box's field explains a text that it cannot show whole: the
+  // tooltip shows it all.
+  void explainField(Control box, const std::string& text);
   void centreOnWorkArea();
   // A WM_COMMAND: the control id and its notification.
   void onCommand(WPARAM command);

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -106,10 +107,27 @@ TEST_F(Form1Input, AFailedEntryChangesNothingAndTheFocusGoesToItsBox) {
   EXPECT_EQ(end, 3U);
 }
 
-// Each entry of each list, picked with the mouse, stands in the field; once
-// the focus has moved on, the field shows it from its first letter, however
-// long it is.
-TEST_F(Form1Input, APickedEntryShowsFromItsFirstLetterOnceTheFocusMovesOn) {
+// Whether a combo box's field shows its text from the first letter: the
+// first letter stands where the edit part's text starts.
+::testing::AssertionResult ShowsFromTheFirstLetter(HWND combo) {
+  const HWND edit = EditPart(combo);
+  RECT field{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+  const auto first = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
+  if (first == field.left) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the first letter stands at " << first << " px, the text from " << field.left << " px";
+}
+
+// Each entry of each list, picked with the mouse, stands in the field and
+// shows from its first letter, however long it is: while the field has
+// the focus, and once the focus has moved on. An entry that the field
+// holds whole stays so with the caret after its end, and has no tooltip;
+// one that it cannot hold with its button whole is noted with what it
+// lacks, and the field's tooltip shows it whole, over the text and over
+// the button.
+TEST_F(Form1Input, APickedEntryShowsFromItsFirstLetterFocusedAndAfter) {
+  const HWND toolTips = form().toolTips();
   for (const Control box : {kMetalBox, kWagonBox}) {
     const auto& items = ComboItems(box);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -118,16 +136,44 @@ TEST_F(Form1Input, APickedEntryShowsFromItsFirstLetterOnceTheFocusMovesOn) {
       EXPECT_EQ(SendMessageW(control(box), CB_GETDROPPEDSTATE, 0, 0), FALSE);
       EXPECT_EQ(ControlText(control(box)), items[i]);
       EXPECT_EQ(focusedControl(), control(box));
+      EXPECT_TRUE(ShowsFromTheFirstLetter(control(box))) << "while focused";
+      const ComboField field = FieldOf(control(box));
+      const long lacking = TextWidth(field.editPart, items[i]) - field.room();
+      if (lacking > 0) {
+        std::cout << "[   NOTE   ] «" << items[i] << "» lacks " << lacking << " px at " << ExpectedDpi()
+                  << " dpi, " << field.describe() << "\n";
+      } else {
+        press(VK_END);
+        EXPECT_TRUE(ShowsFromTheFirstLetter(control(box))) << "with the caret after its end";
+      }
+      const std::string tip = lacking > 0 ? std::string(items[i]) : std::string();
+      EXPECT_EQ(ToolTipText(toolTips, window(), field.editPart), tip) << "over the text";
+      EXPECT_EQ(ToolTipText(toolTips, window(), control(box)), tip) << "over the button";
       press(VK_TAB);
       ASSERT_NE(focusedControl(), control(box));
-      const HWND edit = EditPart(control(box));
-      RECT field{};
-      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
-      const auto first = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
-      EXPECT_EQ(first, field.left) << "the first letter stands at " << first << " px, the text from "
-                                   << field.left << " px";
+      EXPECT_TRUE(ShowsFromTheFirstLetter(control(box))) << "once the focus has moved on";
     }
   }
+}
+
+// Pointing at a field that cannot show its entry whole shows the tooltip
+// with the entry, as a user sees it.
+TEST_F(Form1Input, PointingAtAFieldShowsTheEntryItCannotHoldWhole) {
+  pick(kMetalBox, 0);
+  const ComboField field = FieldOf(control(kMetalBox));
+  if (TextWidth(field.editPart, kStainlessSteel) <= field.room()) GTEST_SKIP() << "the field holds it whole";
+  press(VK_TAB);
+  RECT edit{};
+  GetClientRect(field.editPart, &edit);
+  POINT middle = Middle(edit);
+  ClientToScreen(field.editPart, &middle);
+  SendMouseTo(middle);
+  const HWND toolTips = form().toolTips();
+  constexpr ULONGLONG kLongestWait = 5000;  // ms
+  const ULONGLONG start = GetTickCount64();
+  while (IsWindowVisible(toolTips) == FALSE && GetTickCount64() - start < kLongestWait) pump();
+  ASSERT_NE(IsWindowVisible(toolTips), FALSE) << "no tooltip within " << kLongestWait << " ms";
+  EXPECT_EQ(ControlText(toolTips), kStainlessSteel);
 }
 
 // Neither button is left framed as the default once the focus has left it,

@@ -52,34 +52,6 @@ Rect Actual(HWND control) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-// The font a control is drawn in, selected into a device context of its
-// own for as long as the object lives.
-class ControlFontDc {
- public:
-  explicit ControlFontDc(HWND control)
-      : control_(control),
-        dc_(GetDC(control)),
-        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
-  ControlFontDc(const ControlFontDc&) = delete;
-  ControlFontDc& operator=(const ControlFontDc&) = delete;
-  ~ControlFontDc() {
-    SelectObject(dc_, previous_);
-    ReleaseDC(control_, dc_);
-  }
-  [[nodiscard]] HDC dc() const { return dc_; }
-
- private:
-  HWND control_;
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-std::string FaceName(HDC dc) {
-  std::wstring face(LF_FACESIZE, L'\0');
-  face.resize(static_cast<std::size_t>(std::max(GetTextFaceW(dc, LF_FACESIZE, face.data()) - 1, 0)));
-  return ToUtf8(face);
-}
-
 // The em height of the font Windows draws a control's text in: its cell
 // less the internal leading.
 int EmPixels(HWND control) {
@@ -97,6 +69,27 @@ int EmPixels(HWND control) {
   const ControlFontDc font(control);
   return ::testing::AssertionFailure() << "the em height is " << em << " px in \"" << FaceName(font.dc())
                                        << "\", where " << designed << " px is designed at " << dpi << " dpi";
+}
+
+// The face Windows draws a control's text in: scalable, as a stand-in for
+// the designed face always is, and above the resolution the layout is
+// drawn for even the designed face, never a bitmap strike; and of the
+// regular cut, not bold nor italic nor a family's narrow member.
+::testing::AssertionResult SmoothInTheRegularCut(HWND control, int dpi) {
+  const ControlFontDc font(control);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(font.dc(), &metrics);
+  const std::string face = FaceName(font.dc());
+  const bool scalable = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+  if (!scalable && (dpi > kDesignDpi || face != kDesignedFamily)) {
+    return ::testing::AssertionFailure() << "a bitmap strike of \"" << face << "\" at " << dpi << " dpi";
+  }
+  const bool narrow = face.find("Narrow") != std::string::npos || face.find("Condensed") != std::string::npos;
+  if (narrow || metrics.tmWeight != FW_NORMAL || metrics.tmItalic != 0) {
+    return ::testing::AssertionFailure() << "\"" << face << "\" of weight " << metrics.tmWeight
+                                         << (metrics.tmItalic != 0 ? ", italic" : "");
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // The window moved to a monitor of another resolution.
@@ -274,8 +267,9 @@ TEST_P(Form1Layout, ComboListsAreFixedAndInOrder) {
 }
 
 // Every control's text, and the tooltips', is drawn at the designed size in
-// the Cyrillic character set: in the designed face where it has a strike
-// of that size, else in a scalable face that stands in.
+// the Cyrillic character set, in the regular cut: at 96 dpi in the designed
+// face where it has a strike of that size, else, and at any higher
+// resolution, in a scalable face that stands in.
 TEST_P(Form1Layout, FontsAreTheDesignedSizeInCyrillic) {
   const std::string face = FaceName(ControlFontDc(control(kDiameterBox)).dc());
   for (const ControlRow& row : kControls) {
@@ -289,13 +283,8 @@ TEST_P(Form1Layout, FontsAreTheDesignedSizeInCyrillic) {
     EXPECT_EQ(logical.lfUnderline != 0, row.kind == ControlKind::HeadingLabel);
     EXPECT_EQ(logical.lfCharSet, RUSSIAN_CHARSET);
     EXPECT_TRUE(AtTheDesignedSize(made, Dpi()));
-    const ControlFontDc drawn(made);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(drawn.dc(), &metrics);
-    EXPECT_EQ(FaceName(drawn.dc()), face) << "one face for every control";
-    if (FaceName(drawn.dc()) != kDesignedFamily) {
-      EXPECT_NE(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE), 0) << FaceName(drawn.dc());
-    }
+    EXPECT_EQ(FaceName(ControlFontDc(made).dc()), face) << "one face for every control";
+    EXPECT_TRUE(SmoothInTheRegularCut(made, Dpi()));
   }
   // The tooltips are drawn in the boxes' font, of which the tooltip control
   // keeps a copy.
@@ -458,62 +447,39 @@ long TextStart(HWND control) {
   return start.x - RectInParent(control).left;
 }
 
-long TextWidth(HWND edit, std::string_view text) {
-  const ControlFontDc font(edit);
-  const std::wstring wide = ToUtf16(text);
-  SIZE extent{};
-  GetTextExtentPoint32W(font.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
-  return extent.cx;
-}
-
-// Each combo box's field gives its texts all the room it has, measured in
-// the font the field is drawn in: the opening texts, «углеродистая сталь»
-// and «обычный», and «высокобортный» show whole, and «нержавеющая сталь»
-// where it can; a field whose text lacks room reaches to the arrow. The edit
-// part keeps clear of the frame's outer line and of the button's arrow.
-// Under a Russian locale the fields' texts stand in line with the boxes',
-// within 2 px; elsewhere a field may give its margin for the room. At the
-// run's resolution, and again once the window has moved to a monitor of one
-// and a half times that. (Where the system's resolution is not the
-// window's, Windows 8.1 sizes the button for the system's: that case is
-// left out.)
-TEST_P(Form1Layout, EachComboBoxGivesItsTextsAllItsRoom) {
+// Each combo box's field keeps its button whole and has the room left of
+// it for its texts, measured in the font the field is drawn in: the edit
+// part keeps clear of the frame's outer line and reaches to the button,
+// never over it. The opening texts, «углеродистая сталь» and «обычный»,
+// and «высокобортный» show whole, and at 144 dpi «нержавеющая сталь» too
+// (at other resolutions the input suite tells what it lacks). Under a
+// Russian locale the fields' texts stand in line with the boxes', within
+// 2 px; elsewhere a field may give its margin for the room. At the run's
+// resolution, and again once the window has moved to a monitor of one and
+// a half times that. (Where the system's resolution is not the window's,
+// Windows 8.1 sizes the button for the system's: that case is left out.)
+TEST_P(Form1Layout, EachComboBoxKeepsItsButtonWholeWithItsTextsLeftOfIt) {
   if (Dpi() != ExpectedDpi()) GTEST_SKIP() << "the button is sized for another resolution";
   const auto check = [&](int dpi) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     for (const Control box : {kMetalBox, kWagonBox}) {
       SCOPED_TRACE(FindControl(box).name);
-      COMBOBOXINFO combo{};
-      combo.cbSize = sizeof(combo);
-      ASSERT_NE(GetComboBoxInfo(control(box), &combo), FALSE);
-      const HWND edit = combo.hwndItem;
-      RECT field{};
-      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
-      RECT client{};
-      GetClientRect(edit, &client);
-      const RECT placed = RectInParent(edit);
-      const RECT& button = combo.rcButton;
-      const long arrowClear = button.left + (button.right - button.left) / 4;
-      EXPECT_GE(placed.left, 1);
-      EXPECT_LE(placed.right, arrowClear);
-      const long room = field.right - field.left;
-      const auto where = [&] {
-        const ControlFontDc font(edit);
-        return "in the face \"" + FaceName(font.dc()) + "\", the text from " +
-               std::to_string(placed.left + field.left) + " to " + std::to_string(placed.left + field.right) +
-               " px, the button from " + std::to_string(button.left) + " to " + std::to_string(button.right);
-      };
+      const ComboField field = FieldOf(control(box));
+      RECT overlap{};
+      EXPECT_EQ(IntersectRect(&overlap, &field.edit, &field.button), FALSE) << field.describe();
+      EXPECT_GE(field.edit.left, 1) << field.describe();
+      EXPECT_EQ(field.edit.right, field.button.left) << field.describe();
+      EXPECT_EQ(field.textEnd, field.button.left)
+          << "the edit part keeps a right margin, " << field.describe();
       std::vector<std::string_view> whole = {FindControl(box).text};
       if (box == kWagonBox) whole.assign(kWagonTypes.begin(), kWagonTypes.end());
-      for (const std::string_view text : whole)
-        EXPECT_LE(TextWidth(edit, text), room) << text << ", " << where();
-      for (const std::string_view text : ComboItems(box)) {
-        if (TextWidth(edit, text) <= room) continue;
-        EXPECT_EQ(placed.right, arrowClear) << text << " lacks room, " << where();
-        EXPECT_EQ(field.right, client.right) << text << " lacks room, " << where();
+      if (box == kMetalBox && dpi == 144) whole.push_back(kStainlessSteel);
+      for (const std::string_view text : whole) {
+        EXPECT_LE(TextWidth(field.editPart, text), field.room()) << text << ", " << field.describe();
       }
       if (RussianUser()) {
-        EXPECT_LE(std::abs(TextStart(control(box)) - TextStart(control(kDiameterBox))), 2) << where();
+        EXPECT_LE(std::abs(TextStart(control(box)) - TextStart(control(kDiameterBox))), 2)
+            << field.describe();
       }
     }
   };
@@ -523,7 +489,8 @@ TEST_P(Form1Layout, EachComboBoxGivesItsTextsAllItsRoom) {
 }
 
 // At every resolution, each control's text is drawn at the designed size,
-// the tooltips' too, and every caption stands whole on its designed lines,
+// the tooltips' too, smooth above the layout's own resolution, in the
+// regular cut, and every caption stands whole on its designed lines,
 // as its label wraps it at its width: the headings on one.
 class Form1Resolutions : public WindowFixture {};
 
@@ -535,6 +502,7 @@ TEST_F(Form1Resolutions, EachHasTheDesignedSizeAndEveryCaptionWhole) {
       SCOPED_TRACE(row.name);
       const HWND made = control(row.id);
       EXPECT_TRUE(AtTheDesignedSize(made, dpi));
+      EXPECT_TRUE(SmoothInTheRegularCut(made, dpi));
       if (row.kind != ControlKind::Label && row.kind != ControlKind::HeadingLabel) continue;
       const ControlFontDc font(made);
       TEXTMETRICW metrics{};

@@ -67,6 +67,80 @@ inline std::string ToolTipText(HWND toolTips, HWND owner, HWND control) {
   return ToUtf8(text);
 }
 
+// The font a control is drawn in, selected into a device context of its
+// own for as long as the object lives.
+class ControlFontDc {
+ public:
+  explicit ControlFontDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+  ControlFontDc(const ControlFontDc&) = delete;
+  ControlFontDc& operator=(const ControlFontDc&) = delete;
+  ~ControlFontDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+  [[nodiscard]] HDC dc() const { return dc_; }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+inline std::string FaceName(HDC dc) {
+  std::wstring face(LF_FACESIZE, L'\0');
+  face.resize(static_cast<std::size_t>(std::max(GetTextFaceW(dc, LF_FACESIZE, face.data()) - 1, 0)));
+  return ToUtf8(face);
+}
+
+// The width of a text in the font a control draws it in.
+inline long TextWidth(HWND control, std::string_view text) {
+  const ControlFontDc font(control);
+  const std::wstring wide = ToUtf16(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(font.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return extent.cx;
+}
+
+// A combo box's closed field as it stands, in the combo box's client
+// coordinates: its edit part, where the edit part's text starts and ends,
+// and the button.
+struct ComboField {
+  HWND editPart = nullptr;
+  RECT edit{};
+  long textStart = 0;
+  long textEnd = 0;
+  RECT button{};
+
+  // From where the text starts to the button.
+  [[nodiscard]] long room() const { return button.left - textStart; }
+
+  [[nodiscard]] std::string describe() const {
+    const ControlFontDc font(editPart);
+    return "in the face \"" + FaceName(font.dc()) + "\", the edit part from " + std::to_string(edit.left) +
+           " to " + std::to_string(edit.right) + " px, its text from " + std::to_string(textStart) + " to " +
+           std::to_string(textEnd) + ", the button from " + std::to_string(button.left) + " to " +
+           std::to_string(button.right);
+  }
+};
+
+inline ComboField FieldOf(HWND combo) {
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  GetComboBoxInfo(combo, &parts);
+  ComboField field;
+  field.editPart = parts.hwndItem;
+  field.edit = RectInParent(parts.hwndItem);
+  RECT text{};
+  SendMessageW(parts.hwndItem, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  field.textStart = field.edit.left + text.left;
+  field.textEnd = field.edit.left + text.right;
+  field.button = parts.rcButton;
+  return field;
+}
+
 // One key going down or up, as the keyboard sends it.
 inline void SendKey(WORD key, bool up) {
   INPUT input{};

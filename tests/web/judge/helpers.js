@@ -93,6 +93,10 @@ const center = (element) => {
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
 };
 
+// The acts that type each box's whole text over by the keyboard.
+const typing = (texts) =>
+  Object.entries(texts).flatMap(([box, text]) => [{ click: `#${box}` }, { selectAll: true }, text ? { type: text } : { key: 'Backspace' }]);
+
 // A page opened, where the step says, then ready (unless it says not) with
 // the first focus in place.
 const opening = ({ open: where, path, width, height, touch, ready: waitsReady = true, within }) => [

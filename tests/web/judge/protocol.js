@@ -45,6 +45,14 @@
 //                                   tells of none;
 //   {open: 'site', path}            the same, at path in the site;
 //   {reload: true};
+//   {slowLink: {latency, download}}  the pages opened after it, until the
+//                                   check ends, over a link of that latency
+//                                   (ms) and bytes per second down, as the
+//                                   engine emulates one; answers true, or
+//                                   why the engine cannot;
+//   {open: 'site', early: true}     the same as open, but done once the
+//                                   page's document has come in place, while
+//                                   it may still be loading;
 //   {accessibleName: {selector, name, role}}  answers name if the engine's
 //                                   accessibility tree calls the element so
 //                                   (with that role, if one is given), else

@@ -34,15 +34,7 @@ Object.assign(steps, {
     // one to close or change.
     until((seen) => seen.messages.length === 0 || seen.messages[0].text !== text, `«${text}» stayed open`),
   ],
-  enter: (texts) => [
-    acts(
-      Object.entries(texts).flatMap(([box, text]) => [
-        { click: `#${box}` },
-        { selectAll: true },
-        text ? { type: text } : { key: 'Backspace' },
-      ]),
-    ),
-  ],
+  enter: (texts) => [acts(typing(texts))],
   press: (keys) => [acts(Object.entries(keys).flatMap(([box, key]) => [{ click: `#${box}` }, { key }]))],
   click: (id) => [acts([{ click: `#${id}` }])],
   choose: (entries) =>

@@ -108,12 +108,11 @@ std::string TextBox(const ControlRow& row) {
 // the box as on the desktop.
 std::string ComboBox(const ControlRow& row) {
   const std::string list = std::string(row.name) + "-list";
-  std::string markup = "<input" + Attribute("id", row.name) + Attribute("value", row.text) +
-                       NamedByCaption(row) +
-                       R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
-                       Attribute("aria-controls", list) +
-                       R"( inputmode="none" autocomplete="off" spellcheck="false")" + FocusAtStart(row.id) +
-                       ">";
+  std::string markup =
+      "<input" + Attribute("id", row.name) + Attribute("value", row.text) + NamedByCaption(row) +
+      R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
+      Attribute("aria-controls", list) + R"( inputmode="none" autocomplete="off" spellcheck="false")" +
+      FocusAtStart(row.id) + ">";
   markup += "<span" + Attribute("id", std::string(row.name) + "-arrow") +
             R"( class="arrow" aria-hidden="true"></span>)";
   markup += "<ul" + Attribute("id", list) + R"( role="listbox" hidden>)";

@@ -14,4 +14,15 @@ std::vector<Control> InTabOrder() {
   return order;
 }
 
+std::optional<Control> HeadingOf(Control control) {
+  const ControlRow& own = FindControl(control);
+  if (own.kind == ControlKind::HeadingLabel) return std::nullopt;
+  std::optional<Control> heading;
+  for (const ControlRow& row : kControls) {
+    if (row.kind != ControlKind::HeadingLabel || row.top > own.top) continue;
+    if (!heading || row.top >= FindControl(*heading).top) heading = row.id;
+  }
+  return heading;
+}
+
 }  // namespace kargomer::ui

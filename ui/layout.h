@@ -155,6 +155,11 @@ constexpr const std::array<std::string_view, 2>& ComboItems(Control combo) {
 // The controls that take the focus, in keyboard order.
 std::vector<Control> InTabOrder();
 
+// The heading a control stands under on the window: the lowest heading
+// label whose top is not below the control's own. None for a heading, or
+// for a control above them all.
+std::optional<Control> HeadingOf(Control control);
+
 // The box a failing entry was typed into, where one is known.
 constexpr std::optional<Control> EntryControl(Entry entry) {
   switch (entry) {

@@ -177,10 +177,10 @@ class Driver {
     return this.order(`origin/${new URL(this.site).port}${query}`);
   }
 
-  async accessibleName({ id, name }) {
-    const found = await this.page.$$(`::-p-aria(${name})`);
-    const ids = await Promise.all(found.map((handle) => handle.evaluate((element) => element.id)));
-    return ids.includes(id) ? name : null;
+  async accessibleName({ selector, name, role }) {
+    const found = await this.page.$$(`::-p-aria(${role ? `[name=${JSON.stringify(name)}][role=${role}]` : name})`);
+    const hits = await Promise.all(found.map((handle) => handle.evaluate((element, wanted) => element.matches(wanted), selector)));
+    return hits.includes(true) ? name : null;
   }
 
   act(act) {

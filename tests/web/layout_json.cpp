@@ -1,11 +1,13 @@
 // Writes the layout table as JSON for the browser checks, in CSS pixels at
-// 100% as the page places the controls, with the tab order and the titles:
+// 100% as the page places the controls, with the tab order, the titles and
+// the heading each control stands under:
 //   kargomer_layout_json OUTPUT
 // Run at build time under node, so the checks never restate the window.
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,15 +45,20 @@ std::string_view KindName(ui::ControlKind kind) {
   return {};
 }
 
+// A control's name, or null for none.
+std::string Name(std::optional<ui::Control> control) {
+  return control ? Quoted(ui::FindControl(*control).name) : std::string("null");
+}
+
 std::string Row(const ui::ControlRow& row) {
-  std::string json =
-      "{\"name\": " + Quoted(row.name) + ", \"kind\": " + Quoted(KindName(row.kind)) +
-      ", \"text\": " + Quoted(row.text) + ", \"left\": " + std::to_string(ui::ToPixels(row.left)) +
-      ", \"top\": " + std::to_string(ui::ToPixels(row.top)) +
-      ", \"width\": " + std::to_string(ui::ToPixels(row.width)) +
-      ", \"height\": " + std::to_string(ui::ToPixels(row.height)) +
-      ", \"tabIndex\": " + std::to_string(row.tabIndex) +
-      ", \"caption\": " + (row.caption ? Quoted(ui::FindControl(*row.caption).name) : std::string("null"));
+  std::string json = "{\"name\": " + Quoted(row.name) + ", \"kind\": " + Quoted(KindName(row.kind)) +
+                     ", \"text\": " + Quoted(row.text) +
+                     ", \"left\": " + std::to_string(ui::ToPixels(row.left)) +
+                     ", \"top\": " + std::to_string(ui::ToPixels(row.top)) +
+                     ", \"width\": " + std::to_string(ui::ToPixels(row.width)) +
+                     ", \"height\": " + std::to_string(ui::ToPixels(row.height)) +
+                     ", \"tabIndex\": " + std::to_string(row.tabIndex) +
+                     ", \"caption\": " + Name(row.caption) + ", \"heading\": " + Name(ui::HeadingOf(row.id));
   if (row.kind == ui::ControlKind::ComboBox) {
     std::string items;
     for (const std::string_view item : ui::ComboItems(row.id))

@@ -148,9 +148,11 @@ class Driver:
 
     # The keys that the judge names, as WebDriver sends them.
     KEYS = {
+        " ": Keys.SPACE,
         "ArrowDown": Keys.ARROW_DOWN,
         "ArrowUp": Keys.ARROW_UP,
         "Backspace": Keys.BACKSPACE,
+        "Enter": Keys.ENTER,
         "Escape": Keys.ESCAPE,
         "Tab": Keys.TAB,
     }
@@ -227,7 +229,10 @@ class Driver:
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
 
     def accessible_name(self, named):
-        return utf8_read_as_cp1252(self.driver.find_element(By.ID, named["id"]).accessible_name)
+        element = self.driver.find_element(By.CSS_SELECTOR, named["selector"])
+        if named.get("role") and element.aria_role != named["role"]:
+            return None
+        return utf8_read_as_cp1252(element.accessible_name)
 
     def slow_link(self, _):
         """Why not, as the driver shows: Selenium emulates network conditions

@@ -12,6 +12,10 @@
   const tip = document.getElementById('tip');
   const announcement = document.getElementById('announcement');
   let controls = []; // the elements, in the layout table's order
+  // How long after a message box shows its text is put in again, for a
+  // screen reader: Firefox's tree may take two frames and more to hold a
+  // new box, and a change made before it does is not told.
+  const LIVE_TEXT_DELAY_MS = 250;
 
   const fields = (at) => decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at))).split(FIELD_END).slice(0, -1);
 
@@ -37,7 +41,8 @@
   // Each message in its own modal box, the next once it is dismissed.
   function showMessage(text) {
     const box = document.getElementById('message').content.firstElementChild.cloneNode(true);
-    box.querySelector('.message-text').textContent = text;
+    const message = box.querySelector('.message-text');
+    message.textContent = text;
     document.body.append(box);
     // A press beside the button, the dimmed window's included, leaves the
     // focus on OK, where Enter and Space still answer.
@@ -50,6 +55,12 @@
         resolve();
       });
       box.showModal();
+      // Said as the box opens, Orca often takes the page's going inert for
+      // a move into the box and leaves the box out when OK is focused. The
+      // message is also an assertive live region, which speaks what changes
+      // in it once the accessibility tree holds it: a little after the box
+      // shows, the same text is put there anew.
+      setTimeout(() => (message.textContent = text), LIVE_TEXT_DELAY_MS);
     });
   }
 

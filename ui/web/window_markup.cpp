@@ -47,17 +47,23 @@ std::optional<Control> NamedBox(Control label) {
 
 // The controls in the order a screen reader meets them, the order Windows
 // takes from the tab indices: so the keyboard's order needs no tabindex.
-// A caption comes just before the box it names, as Windows finds it.
+// A caption comes just before the box it names, as Windows finds it, and
+// a heading, which takes no focus, just before the first it heads.
 std::vector<const ControlRow*> InDocumentOrder() {
   std::vector<const ControlRow*> rows;
   for (const ControlRow& row : kControls) {
-    if (!NamedBox(row.id)) rows.push_back(&row);
+    if (!NamedBox(row.id) && row.kind != ControlKind::HeadingLabel) rows.push_back(&row);
   }
   std::sort(rows.begin(), rows.end(),
             [](const ControlRow* a, const ControlRow* b) { return a->tabIndex < b->tabIndex; });
   std::vector<const ControlRow*> order;
   for (const ControlRow* row : rows) {
-    if (row->caption) order.push_back(&FindControl(*row->caption));
+    const ControlRow* first = row->caption ? &FindControl(*row->caption) : row;
+    const std::optional<Control> heading = HeadingOf(first->id);
+    if (heading && std::find(order.begin(), order.end(), &FindControl(*heading)) == order.end()) {
+      order.push_back(&FindControl(*heading));
+    }
+    if (first != row) order.push_back(first);
     order.push_back(row);
   }
   return order;
@@ -70,8 +76,18 @@ std::string Label(const ControlRow& row) {
     return "<h2" + Attribute("id", row.name) + R"( class="heading">)" + Escaped(row.text) + "</h2>";
   }
   const std::optional<Control> box = NamedBox(row.id);
-  return "<label" + Attribute("id", row.name) + (box ? Attribute("for", FindControl(*box).name) : "") + ">" +
+  // A screen reader hears a caption as its box's name alone, not as text
+  // too: reading by lines, Orca leaves out a label on its box's line and,
+  // just after the label's first line, the box's name, so the end of a
+  // caption wrapped beside its box would go unheard.
+  return "<label" + Attribute("id", row.name) +
+         (box ? Attribute("for", FindControl(*box).name) + R"( aria-hidden="true")" : "") + ">" +
          Escaped(row.text) + "</label>";
+}
+
+// A box is named by its caption, which the accessibility tree leaves out.
+std::string NamedByCaption(const ControlRow& row) {
+  return row.caption ? Attribute("aria-labelledby", FindControl(*row.caption).name) : std::string();
 }
 
 // Numbers are typed into the entry boxes: a phone offers its decimal
@@ -79,7 +95,7 @@ std::string Label(const ControlRow& row) {
 // up no keyboard, while a real keyboard types into it as on the desktop.
 std::string TextBox(const ControlRow& row) {
   const bool result = row.id == kPipeCountBox || row.id == kTonnageBox;
-  return "<input" + Attribute("id", row.name) + Attribute("value", row.text) +
+  return "<input" + Attribute("id", row.name) + Attribute("value", row.text) + NamedByCaption(row) +
          Attribute("inputmode", result ? "none" : "decimal") + R"( autocomplete="off" spellcheck="false")" +
          FocusAtStart(row.id) + ">";
 }
@@ -92,11 +108,11 @@ std::string TextBox(const ControlRow& row) {
 // the box as on the desktop.
 std::string ComboBox(const ControlRow& row) {
   const std::string list = std::string(row.name) + "-list";
-  std::string markup = "<input" + Attribute("id", row.name) + Attribute("value", row.text) +
-                       R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
-                       Attribute("aria-controls", list) +
-                       R"( inputmode="none" autocomplete="off" spellcheck="false")" + FocusAtStart(row.id) +
-                       ">";
+  std::string markup =
+      "<input" + Attribute("id", row.name) + Attribute("value", row.text) + NamedByCaption(row) +
+      R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
+      Attribute("aria-controls", list) + R"( inputmode="none" autocomplete="off" spellcheck="false")" +
+      FocusAtStart(row.id) + ">";
   markup += "<span" + Attribute("id", std::string(row.name) + "-arrow") +
             R"( class="arrow" aria-hidden="true"></span>)";
   markup += "<ul" + Attribute("id", list) + R"( role="listbox" hidden>)";
@@ -162,7 +178,7 @@ std::string MessageMarkup() {
   return R"(<dialog class="message" aria-labelledby="message-title" aria-describedby="message-text">)"
          R"(<form method="dialog"><p id="message-title" class="message-title">)" +
          Escaped(kApplicationTitle) +
-         R"(</p><p id="message-text" class="message-text"></p>)"
+         R"(</p><p id="message-text" class="message-text" aria-live="assertive"></p>)"
          R"(<button class="message-ok" autofocus>OK</button></form></dialog>)";
 }
 

@@ -23,8 +23,9 @@ inline constexpr std::string_view kDarkFace = "#202020";
 
 // The controls, each an element whose id is the control's own name, in the
 // order a screen reader meets them: the tab order, each caption just before
-// its box, under a hidden heading with the program's name; then the live
-// region that says what a calculation wrote.
+// its box and each heading just before the first control it heads, under a
+// hidden heading with the program's name; then the live region that says
+// what a calculation wrote.
 std::string WindowMarkup();
 
 // The data the style places the window by, as custom properties in CSS
@@ -34,7 +35,8 @@ std::string WindowMarkup();
 std::string WindowGeometry();
 
 // The template of one message box, as the desktop's: the program's title,
-// the message and one OK button.
+// the message and one OK button. The message describes the box and is an
+// assertive live region, which the page fills anew once the box is shown.
 std::string MessageMarkup();
 
 }  // namespace kargomer::ui::web

@@ -53,13 +53,15 @@
 //   {open: 'site', early: true}     the same as open, but done once the
 //                                   page's document has come in place, while
 //                                   it may still be loading;
-//   {accessibleName: {id, name}}    answers the element's name as the
-//                                   engine's accessibility tree has it, or
-//                                   null where the tree does not call it name;
+//   {accessibleName: {selector, name, role}}  answers name if the engine's
+//                                   accessibility tree calls the element so
+//                                   (with that role, if one is given), else
+//                                   null;
 //   {requests: true}                answers every address the engine saw
 //                                   requested in this session.
-// Nothing here changes the page but the judge's own property, a listener
-// that notes how a tap arrives and what the audit library leaves.
+// Nothing here changes the page but the judge's own property, and
+// listeners that note how a tap arrives, what a message's box is given and
+// when, and what the audit library leaves.
 //
 // The other files: helpers.js, what the steps share; steps/*.js, each a
 // family of kinds of step, which it adds to `steps` (the build takes every

@@ -1,6 +1,6 @@
 // The window as the keyboard and a screen reader meet it: the tab order,
-// the names and the document's order, the messages' focus and ring, and
-// axe-core's audit.
+// the names and the document's order, the messages' focus and ring, a
+// message as a screen reader meets it, and axe-core's audit.
 
 Object.assign(steps, {
   // Tab from the first focus walks the table's tab order round once.
@@ -26,7 +26,7 @@ Object.assign(steps, {
           .map((row) => [row.name, byId(row.name)?.labels ? [...byId(row.name).labels].map((label) => label.id) : [], row.caption])
           .filter(([, labels, wanted]) => !matches(labels, [wanted]))
           .map(([name, labels]) => `${name}: labels ${labels}`);
-        return { acts: named.map((row) => ({ accessibleName: { id: row.name, name: caption(row) } })) };
+        return { acts: named.map((row) => ({ accessibleName: { selector: `#${row.name}`, name: caption(row) } })) };
       },
       (replies) => ({
         faults: [
@@ -40,7 +40,8 @@ Object.assign(steps, {
     ];
   },
   // A screen reader's order: the table's focus order, each caption just
-  // before its box, needing no tabindex; the program's name the one
+  // before its box and each heading just before what it heads, needing no
+  // tabindex; no caption read in parts; the program's name the one
   // level-one heading, there for screen readers alone.
   documentOrder: () => [
     () => {
@@ -54,6 +55,31 @@ Object.assign(steps, {
       }
       for (const element of document.querySelectorAll('[tabindex]')) {
         if (element.tabIndex > 0) faults.push(`${element.id || element.localName}: tabindex ${element.tabIndex}`);
+      }
+      // Each heading just before the first control it heads, so before all.
+      const headingOf = (id) => table.controls.find((row) => row.name === id)?.heading;
+      for (const heading of table.controls.filter((row) => row.kind === 'HeadingLabel')) {
+        const at = named.indexOf(heading.name);
+        const late = named.filter((id, index) => headingOf(id) === heading.name && index < at);
+        if (at < 0 || late.length || headingOf(named[at + 1]) !== heading.name) {
+          const where = late.length ? `${late.join(' ')} stand before it` : `${named[at + 1]} stands next`;
+          faults.push(`«${heading.text}» (${heading.name}) is not just before what it heads: ${where}`);
+        }
+      }
+      // A caption is met whole, read line by line: one that the tree holds as
+      // text, and not as its box's name alone, has all its lines beside its
+      // box or none (a line beside it has its middle within the box's height).
+      for (const row of table.controls.filter((control) => control.caption)) {
+        const [caption, box] = [byId(row.caption), byId(row.name)];
+        if (!caption || !box || caption.closest('[aria-hidden="true"]')) continue;
+        const range = document.createRange();
+        range.selectNodeContents(caption);
+        const lines = [...new Map([...range.getClientRects()].map((line) => [Math.round(line.top), line])).values()];
+        const { top, bottom } = box.getBoundingClientRect();
+        const beside = lines.filter((line) => top <= line.top + line.height / 2 && line.top + line.height / 2 <= bottom);
+        if (beside.length && beside.length < lines.length) {
+          faults.push(`«${caption.textContent}» (${row.caption}): ${beside.length} of its ${lines.length} lines beside ${row.name}, read apart from the rest`);
+        }
       }
       const first = [...document.querySelectorAll('h1, [role=heading][aria-level="1"]')];
       if (first.length !== 1 || first[0].textContent.trim() !== table.windowTitle) {
@@ -102,6 +128,66 @@ Object.assign(steps, {
         }
         return faults;
       }),
+    ];
+  },
+  // A message as a screen reader meets it, opened by the act: a modal
+  // dialog that the engine's tree names by its title, described by its
+  // message, with the focus on OK; the message put in an assertive live
+  // region after the frame that showed the box, once the tree holds the
+  // region: a text there from the start is no change to speak.
+  messageHeard: ({ act, text }) => {
+    const note = Symbol.for('kargomer.judge.heard');
+    const open = () => document.querySelector('dialog.message[open]');
+    const okFocused = () => !!open() && document.activeElement === open().querySelector('button');
+    const liveRegion = (node) =>
+      (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest('[aria-live], [role=alert]') ?? null;
+    // What became live regions' text in the open box, after the frame that showed it.
+    const filledLater = () => {
+      const { opened, filled } = window[note];
+      return filled.filter(({ region, frame }) => open()?.contains(region) && frame > opened.get(open())).map(({ region }) => region);
+    };
+    return [
+      () => {
+        const seen = { frame: 0, opened: new Map(), filled: [] };
+        const count = () => {
+          seen.frame += 1;
+          if (window[note] === seen) requestAnimationFrame(count);
+        };
+        requestAnimationFrame(count);
+        seen.observer = new MutationObserver((records) => {
+          for (const { type, target } of records) {
+            const region = type === 'attributes' ? null : liveRegion(target);
+            if (type === 'attributes' && target.open) seen.opened.set(target, seen.frame);
+            if (region) seen.filled.push({ region, frame: seen.frame });
+          }
+        });
+        seen.observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributeFilter: ['open'] });
+        window[note] = seen;
+        return { acts: [act] };
+      },
+      until((seen) => seen.messages.length > 0 && seen.messages[0].text === text, `no message «${text}»`),
+      until(okFocused, 'the focus never came to OK', () => document.activeElement?.outerHTML ?? null),
+      until(
+        () => filledLater().length > 0,
+        `«${text}» never came to a live region in its box after the box showed`,
+        () => window[note].filled.map(({ region, frame }) => `${region.outerHTML} in frame ${frame}, the box shown in ${window[note].opened.get(open())}`),
+      ),
+      acts([{ accessibleName: { selector: 'dialog.message[open]', name: table.messageTitle, role: 'dialog' } }]),
+      ([name]) => {
+        const dialog = open();
+        const faults = [];
+        if (name !== table.messageTitle) faults.push(`the accessibility tree has no dialog named «${table.messageTitle}» there`);
+        if (!dialog.matches(':modal')) faults.push('the message is not modal');
+        if (description(dialog) !== text) faults.push(`the dialog is described as «${description(dialog)}»`);
+        for (const region of new Set(filledLater())) {
+          const politeness = region.getAttribute('aria-live') ?? 'assertive';
+          if (politeness !== 'assertive') faults.push(`the message's live region is ${politeness}`);
+          if (region.textContent !== text) faults.push(`the message's live region says «${region.textContent}»`);
+        }
+        window[note].observer.disconnect();
+        window[note] = null;
+        return { faults };
+      },
     ];
   },
   // axe-core's audit over the page as it stands: its default rules, and

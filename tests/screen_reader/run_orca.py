@@ -7,7 +7,8 @@ as /usr/bin/orca does, but without its look for another Orca of this user
 (pgrep -x orca): this one speaks on buses of its own, so a screen reader
 already running on the machine, the user's, is neither refused nor
 replaced, and the process keeps the interpreter's name, so that another
-Orca's --replace does not end this one.
+Orca's --replace does not end this one. A page loaded is not read aloud
+at once: the check asks for that reading itself.
 """
 
 import sys
@@ -23,7 +24,7 @@ def main():
 
     from orca import orca
 
-    orca.getSettingsManager().activate(prefs_dir, {})
+    orca.getSettingsManager().activate(prefs_dir, {"sayAllOnLoad": False})
     return orca.main()
 
 

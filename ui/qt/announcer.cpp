@@ -2,11 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QtGlobal>
 
 namespace kargomer::ui::qt {
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if KARGOMER_QT_HAS_ANNOUNCEMENTS
 
 Announcer::Announcer(QWidget* window) : window_(window) {}
 
@@ -27,7 +26,7 @@ QAccessibleInterface* NotificationFactory(const QString& /*className*/, QObject*
 
 }  // namespace
 
-Announcer::Announcer(QWidget* window) : window_(window), notification_(new QWidget(window)) {
+Announcer::Announcer(QWidget* window) : window_(window), notification_(new QWidget(window_)) {
   static const bool installed = [] {
     QAccessible::installFactory(NotificationFactory);
     return true;

@@ -420,9 +420,12 @@ find_app() {
   local app=$1
   if [ -z "$app" ]; then
     app="$root/build/app/kargomer"
-    # shellcheck source=scripts/build.sh
-    [ -x "$app" ] || (cd "$root" && source scripts/packages.sh && source scripts/build.sh &&
-      ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" && build_project) >&2
+    if [ ! -x "$app" ]; then
+      # shellcheck source=scripts/build.sh
+      source "$root/scripts/build.sh"
+      ensure_packages "${KARGOMER_BUILD_PACKAGES[@]}" >&2
+      build_project >&2
+    fi
   fi
   [ -x "$app" ] || fail "no program $app"
   echo "$app"

@@ -40,7 +40,8 @@ void Calculate(Form1View& view) {
     view.setText(kPipeCountBox, result.pipeCount);
     view.setText(kTonnageBox, result.tonnage);
     ShowTips(view, result, format);
-    view.announce(SpokenResult(kPipeCountBox, result.pipeCount) + " " + SpokenResult(kTonnageBox, result.tonnage));
+    view.announce(SpokenResult(kPipeCountBox, result.pipeCount) + " " +
+                  SpokenResult(kTonnageBox, result.tonnage));
   } catch (const ConversionFailure& failure) {
     view.showMessage(FailureMessage(failure, format));
     if (const std::optional<Control> entry = EntryControl(failure.entry())) {

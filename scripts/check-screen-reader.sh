@@ -211,8 +211,7 @@ check_results_spoken() {
 }
 
 # Presses Space on the control $1, then waits for each message $2... to be
-# spoken as it opens, and dismisses it with Enter; after the last, waits
-# for Orca to say where the focus has come back to.
+# spoken as it opens, and dismisses it with Enter.
 messages_spoken() {
   local button=$1 message mark
   shift
@@ -222,10 +221,21 @@ messages_spoken() {
   for message; do
     wait_said "$mark" "$message" || return 1
     note "said: $(said_after "$mark" "$message")"
-    mark="$(said_count)"
     keys Return
   done
-  wait_until "$said_within" "Orca to say the focus after the message" said_beyond_keys "$mark"
+  back_to_window
+}
+
+# Gives the keyboard back to the edition's window once its message boxes
+# have gone, as a window manager would.
+back_to_window() {
+  wait_until "$said_within" "the message box to close" windows_as_at_start
+  xdotool windowfocus --sync "$(head -n 1 "$work/window")"
+}
+
+# Succeeds while the edition shows as many windows as when it started.
+windows_as_at_start() {
+  [ "$(xdotool search --onlyvisible --pid "$(cat "$work/pid")" | wc -l)" -le "$(wc -l <"$work/window")" ]
 }
 
 # Each message is spoken when it opens, every time: the two warnings of a
@@ -289,10 +299,13 @@ first_line_with() {
 
 # Waits for the window of the process $1 to be mapped and gives it the
 # keyboard: there is no window manager to do that.
+# The windows are kept, the one focused first, for back_to_window.
 focus_window_of() {
-  local window
-  window="$(wait_until "$started_within" "a window of process $1" xdotool search --onlyvisible --pid "$1")"
-  xdotool windowfocus --sync "$(tail -n 1 <<<"$window")"
+  local windows
+  windows="$(wait_until "$started_within" "a window of process $1" xdotool search --onlyvisible --pid "$1")"
+  echo "$1" >"$work/pid"
+  { tail -n 1 <<<"$windows" && head -n -1 <<<"$windows"; } >"$work/window"
+  xdotool windowfocus --sync "$(head -n 1 "$work/window")"
 }
 
 # Starts the command $3... for the check $1, waits until Orca has said the

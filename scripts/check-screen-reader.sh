@@ -96,7 +96,7 @@ keys() {
 }
 
 # The text in the box of the application $1 that is named $2, as the
-# accessibility bus shows it.
+# accessibility bus shows it (see box_text.py).
 box_text() {
   /usr/bin/python3 "$here/box_text.py" "$1" "$2"
 }
@@ -321,7 +321,8 @@ in_edition() {
   trap "stop_pid $pid" EXIT
   # Given the keyboard only once it is on the accessibility bus, it tells
   # Orca of its focus.
-  wait_until "$started_within" "«$(name_of "$first")» on the accessibility bus" box_text "$name" "$(name_of "$first")" >/dev/null
+  wait_until "$started_within" "a window of $name on the accessibility bus" \
+    /usr/bin/python3 "$here/box_text.py" "$name" >/dev/null
   focus_window_of "$pid"
   wait_until "$started_within" "Orca to say the first focus" said_starting "$mark" "$(name_of "$first")" >/dev/null
   now_at "$first"

@@ -167,11 +167,12 @@ enter() {
 # --- the checks, the same for both editions ----------------------------------
 
 # Succeeds once an utterance since the mark $1 starts with the name $2,
-# followed by a word (its role) or by the utterance's end.
+# followed by a word (its role) or by the utterance's end; else prints
+# the last few said.
 said_starting() {
   said_since "$1" | awk -v name="$2" '
     index($0, name " ") == 1 || $0 == name || $0 == name "." { found = 1 }
-    END { exit !found }'
+    END { exit !found }' || { said_since "$1" | tail -n 5 | paste -sd '|' && return 1; }
 }
 
 # Every box, reached by Tab from the first focus to the last control, is
@@ -324,7 +325,8 @@ in_edition() {
   wait_until "$started_within" "a window of $name on the accessibility bus" \
     /usr/bin/python3 "$here/box_text.py" "$name" >/dev/null
   focus_window_of "$pid"
-  wait_until "$started_within" "Orca to say the first focus" said_starting "$mark" "$(name_of "$first")" >/dev/null
+  wait_until "$said_within" "Orca to announce the first focus, «$(name_of "$first")»" \
+    said_starting "$mark" "$(name_of "$first")" >/dev/null
   now_at "$first"
   "$check" "$name"
 }

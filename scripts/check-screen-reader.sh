@@ -214,7 +214,7 @@ check_results_spoken() {
 # Presses Space on the control $1, then waits for each message $2... to be
 # spoken as it opens, and dismisses it with Enter.
 messages_spoken() {
-  local button=$1 message mark
+  local button=$1 message mark windowed=false line
   shift
   go_to "$button"
   mark="$(said_count)"
@@ -222,21 +222,36 @@ messages_spoken() {
   for message; do
     wait_said "$mark" "$message" || return 1
     note "said: $(said_after "$mark" "$message")"
+    windows_as_at_start || windowed=true
+    mark="$(said_count)" line="$(wc -l <"$orca_log")"
     keys Return
   done
-  back_to_window
+  back_to_window "$windowed" "$line"
 }
 
 # Gives the keyboard back to the edition's window once its message boxes
-# have gone, as a window manager would.
+# have gone, as a window manager would, where they were windows of their
+# own ($1): from the log's line $2, Orca must have seen the last one go,
+# and then have taken in that the window is active again. Orca takes
+# events in turn, and one that it has not reached yet would hide what the
+# next key does.
 back_to_window() {
-  wait_until "$said_within" "the message box to close" windows_as_at_start
-  xdotool windowfocus --sync "$(head -n 1 "$work/window")"
+  [ "$1" = true ] || return 0
+  wait_until "$said_within" "Orca to see the message box close" logged_since "$2" "window:deactivate for [" ""
+  xdotool windowfocus "$(head -n 1 "$work/window")"
+  wait_until "$said_within" "Orca to take in the window's activation" \
+    logged_since "$2" "Dequeued window:activate [" "| $(layout_facts window-title)]"
 }
 
 # Succeeds while the edition shows as many windows as when it started.
 windows_as_at_start() {
   [ "$(xdotool search --onlyvisible --pid "$(cat "$work/pid")" | wc -l)" -le "$(wc -l <"$work/window")" ]
+}
+
+# Succeeds once a line of Orca's log after the line $1 holds the text $2
+# followed by the text $3.
+logged_since() {
+  tail -n +"$(($1 + 1))" "$orca_log" | grep -F -- "$2" | grep -q -F -- "$3"
 }
 
 # Each message is spoken when it opens, every time: the two warnings of a

@@ -7,6 +7,7 @@ the layout.json that the web build writes, one item a line:
                                        button's own text for its caption
     layout_facts.py LAYOUT headings    HEADING<TAB>FIRST CAPTION BELOW IT
     layout_facts.py LAYOUT captions    the text of every caption
+    layout_facts.py LAYOUT window-title the window's title
 """
 
 import json
@@ -36,6 +37,8 @@ def main():
             below = [caption for caption in captions if caption["top"] > heading["top"]]
             if below:
                 print(heading["text"], below[0]["text"], sep="\t")
+    elif what == "window-title":
+        print(layout["windowTitle"])
     elif what == "captions":
         for caption in captions:
             print(caption["text"])

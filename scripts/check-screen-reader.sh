@@ -243,7 +243,8 @@ back_to_window() {
     logged_since "$2" "Dequeued window:activate [" "| $(layout_facts window-title)]"
 }
 
-# Succeeds while the edition shows as many windows as when it started.
+# Succeeds while the edition shows no more windows than when it started:
+# a message box that is a window of its own adds one.
 windows_as_at_start() {
   [ "$(xdotool search --onlyvisible --pid "$(cat "$work/pid")" | wc -l)" -le "$(wc -l <"$work/window")" ]
 }

@@ -103,6 +103,15 @@ ensure_npm() {
   command -v npm >/dev/null || ensure_packages npm
 }
 
+# What scripts/check-screen-reader.sh needs: Orca, with speech-dispatcher,
+# espeak-ng, and libao (in the audio plugins) for a null sound device; the
+# accessibility bus and pyatspi to read the boxes as Orca does; a D-Bus
+# session, an X server and xdotool for the keys; Firefox ESR for the page.
+KARGOMER_SCREEN_READER_CHECK_PACKAGES=(
+  orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
+  at-spi2-core python3-pyatspi dbus-daemon xvfb xdotool firefox-esr
+)
+
 # What scripts/check-debian13.sh needs here: it makes the root with
 # debootstrap and clones the project into it with git.
 KARGOMER_DEBIAN13_CHECK_PACKAGES=(debootstrap git)
@@ -118,7 +127,8 @@ KARGOMER_REPRODUCIBLE_CHECK_PACKAGES=(git locales tzdata diffoscope-minimal pyth
 ensure_package_check_packages() {
   ensure_windows_packages
   ensure_packages "${KARGOMER_DEBIAN13_CHECK_PACKAGES[@]}" "${KARGOMER_WEB_BUILD_PACKAGES[@]}" \
-    "${KARGOMER_WEB_CHECK_PACKAGES[@]}" "${KARGOMER_REPRODUCIBLE_CHECK_PACKAGES[@]}"
+    "${KARGOMER_WEB_CHECK_PACKAGES[@]}" "${KARGOMER_REPRODUCIBLE_CHECK_PACKAGES[@]}" \
+    "${KARGOMER_SCREEN_READER_CHECK_PACKAGES[@]}"
   ensure_npm
 }
 

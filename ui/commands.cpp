@@ -23,6 +23,12 @@ LoadInput InputOf(TextOf textOf) {
 
 std::string InitialText(Control control) { return std::string(FindControl(control).text); }
 
+// A result as a screen reader hears it: «Кол-во труб в вагоне: 362.»
+std::string SpokenResult(Control box, std::string_view text) {
+  const std::string_view caption = FindControl(*FindControl(box).caption).text;
+  return std::string(caption).append(kSpokenCaptionEnd).append(text).append(kSpokenResultEnd);
+}
+
 }  // namespace
 
 void Calculate(Form1View& view) {
@@ -34,6 +40,8 @@ void Calculate(Form1View& view) {
     view.setText(kPipeCountBox, result.pipeCount);
     view.setText(kTonnageBox, result.tonnage);
     ShowTips(view, result, format);
+    view.announce(SpokenResult(kPipeCountBox, result.pipeCount) + " " +
+                  SpokenResult(kTonnageBox, result.tonnage));
   } catch (const ConversionFailure& failure) {
     view.showMessage(FailureMessage(failure, format));
     if (const std::optional<Control> entry = EntryControl(failure.entry())) {

@@ -31,6 +31,10 @@ class Form1View {
   // Selects the whole text of a box, so that what is typed next replaces it.
   virtual void selectAll(Control control) = 0;
 
+  // Has a screen reader say a sentence now, wherever the focus is: the
+  // results of a calculation, which change boxes that the user is not in.
+  virtual void announce(std::string_view text) = 0;
+
   // The user's regional separators, read afresh for every calculation.
   [[nodiscard]] virtual NumberFormat numberFormat() const = 0;
 

@@ -172,6 +172,21 @@ TEST_P(Commands, WarningsComeInOrderBeforeTheResults) {
   EXPECT_EQ(view.text(kTonnageBox), "69");
 }
 
+// A screen reader hears the results that now stand in the boxes, with their
+// captions, once per calculation; a failure is heard in its message alone,
+// and so is «?».
+TEST_P(Commands, ACalculationAnnouncesItsResultsAndNothingElseDoes) {
+  enter("5", "3", "8");
+  Calculate(view);
+  EXPECT_EQ(view.announcements,
+            std::vector<std::string>{"Кол-во труб в вагоне: 58059. Кол-во тонн в вагоне: 69."});
+  view.announcements.clear();
+  enter("159", "abc", "8");
+  Calculate(view);
+  About(view);
+  EXPECT_TRUE(view.announcements.empty()) << ::testing::PrintToString(view.announcements);
+}
+
 struct FailureCase {
   const char* name;
   std::string diameter, wall, length;

@@ -41,6 +41,7 @@ class FakeForm1View : public Form1View {
   }
   void focus(Control control) override { focused = control; }
   void selectAll(Control control) override { selected = control; }
+  void announce(std::string_view text) override { announcements.emplace_back(text); }
   [[nodiscard]] NumberFormat numberFormat() const override { return format_; }
 
   [[nodiscard]] std::vector<std::string> messageTexts() const {
@@ -54,6 +55,7 @@ class FakeForm1View : public Form1View {
   std::map<Control, std::string> toolTips;
   std::optional<Control> focused;
   std::optional<Control> selected;
+  std::vector<std::string> announcements;
 
  private:
   NumberFormat format_;

@@ -169,6 +169,8 @@ void Form1::focus(Control control) { widget(control)->setFocus(); }
 
 void Form1::selectAll(Control control) { lineEdit(control)->selectAll(); }
 
+void Form1::announce(std::string_view text) { announcer_.announce(FromUtf8(text)); }
+
 NumberFormat Form1::numberFormat() const { return NumberFormatOf(QLocale::system()); }
 
 }  // namespace kargomer::ui::qt

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/form1_view.h"
+#include "ui/qt/announcer.h"
 
 namespace kargomer::ui::qt {
 
@@ -35,6 +36,7 @@ class Form1 : public QWidget, private Form1View {
   void showMessage(std::string_view text) override;
   void focus(Control control) override;
   void selectAll(Control control) override;
+  void announce(std::string_view text) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
   [[nodiscard]] QWidget* widget(Control control) const { return controls_[IndexOf(control)]; }
@@ -43,6 +45,7 @@ class Form1 : public QWidget, private Form1View {
 
   std::array<QWidget*, kControls.size()> controls_{};  // made and owned as children
   MessagePresenter presentMessage_;
+  Announcer announcer_{this};
 };
 
 }  // namespace kargomer::ui::qt

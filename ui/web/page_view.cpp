@@ -1,7 +1,6 @@
 #include "ui/web/page_view.h"
 
 #include "ui/commands.h"
-#include "ui/texts.h"
 
 namespace kargomer::ui::web {
 namespace {
@@ -12,13 +11,6 @@ std::string_view NextField(std::string_view& fields) {
   const std::string_view field = fields.substr(0, end);
   fields.remove_prefix(end == std::string_view::npos ? fields.size() : end + 1);
   return field;
-}
-
-// A result as a screen reader hears it: «Кол-во труб в вагоне: 362.»
-std::string SpokenResult(const PageView& view, Control box) {
-  const std::string_view caption = FindControl(*FindControl(box).caption).text;
-  return std::string(caption) + std::string(kSpokenCaptionEnd) + view.text(box) +
-         std::string(kSpokenResultEnd);
 }
 
 }  // namespace
@@ -58,9 +50,10 @@ void PageView::record(PageStep step, std::optional<Control> control, std::string
 
 void PressInPage(PageView& view, Control control) {
   Press(view, control);
-  if (control != kCalculateButton) return;
+  // The live region keeps what it last said: a press that wrote no results
+  // empties it.
   const bool results = view.wrote(kPipeCountBox) && view.wrote(kTonnageBox);
-  view.announce(results ? SpokenResult(view, kPipeCountBox) + " " + SpokenResult(view, kTonnageBox) : "");
+  if (control == kCalculateButton && !results) view.announce("");
 }
 
 }  // namespace kargomer::ui::web

@@ -55,7 +55,7 @@ class PageView final : public Form1View {
   [[nodiscard]] bool wrote(Control control) const { return written_.test(IndexOf(control)); }
 
   // Gives the page's live region a text to say, or none.
-  void announce(std::string_view text);
+  void announce(std::string_view text) override;
 
   // Every step so far, in order, as the page reads them.
   [[nodiscard]] const std::string& steps() const { return steps_; }
@@ -69,10 +69,9 @@ class PageView final : public Form1View {
   std::string steps_;
 };
 
-// A press of a control as the page makes it: the command's steps, then for
-// «РАСЧЕТ» what the live region says: the two results with their captions,
-// where the command wrote them; after a failure nothing, its message being
-// the dialog's.
+// A press of a control as the page makes it: the command's steps; after a
+// press of «РАСЧЕТ» that wrote no results the live region says nothing, its
+// message being the dialog's, and keeps no results of an earlier press.
 void PressInPage(PageView& view, Control control);
 
 }  // namespace kargomer::ui::web

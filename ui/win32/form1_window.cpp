@@ -322,6 +322,11 @@ void Form1Window::selectAll(Control control) {
   SendMessageW(EditPart(this->control(control)), EM_SETSEL, 0, -1);
 }
 
+// Windows 7's accessibility has no way to have a sentence said: the edit
+// controls report their new texts themselves (EVENT_OBJECT_VALUECHANGE),
+// which screen readers read in the box once it has the focus.
+void Form1Window::announce(std::string_view /*text*/) {}
+
 NumberFormat Form1Window::numberFormat() const { return UserNumberFormat(); }
 
 }  // namespace kargomer::ui::win32

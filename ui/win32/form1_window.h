@@ -74,6 +74,7 @@ class Form1Window final : private Form1View {
   void showMessage(std::string_view text) override;
   void focus(Control control) override;
   void selectAll(Control control) override;
+  void announce(std::string_view text) override;
   [[nodiscard]] NumberFormat numberFormat() const override;
 
   DpiFunctions dpiFunctions_;

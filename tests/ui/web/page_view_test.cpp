@@ -89,17 +89,18 @@ TEST(PageView, MissingFieldsReadAsEmpty) {
   EXPECT_EQ(view.text(kTonnageBox), "");
 }
 
-TEST(PageView, WarningsComeFirstThenTheResultsAndTheirTips) {
+TEST(PageView, WarningsComeFirstThenTheResultsTheirTipsAndTheirSentence) {
   PageView view(Fields(",", " ", {{kDiameterBox, "5"}, {kWallBox, "3"}}));
   Press(view, kCalculateButton);
   const std::vector<Step> steps = StepsOf(view);
-  ASSERT_EQ(steps.size(), 6U) << ::testing::PrintToString(steps);
+  ASSERT_EQ(steps.size(), 7U) << ::testing::PrintToString(steps);
   EXPECT_EQ(steps[0], Message("диаметр меньше допустимого  расчетного"));
   EXPECT_EQ(steps[1], Message("Диаметр меньше 2х стенок"));
   EXPECT_EQ(steps[2], Of(PageStep::Text, kPipeCountBox, "58059"));
   EXPECT_EQ(steps[3], Of(PageStep::Text, kTonnageBox, "69"));
   EXPECT_EQ(steps[4], Of(PageStep::ToolTip, kPipeCountBox, "Ограничение: грузоподъемность вагона, 69 т"));
   EXPECT_EQ(steps[5].control, kTonnageBox);
+  EXPECT_EQ(steps[6], Announcement("Кол-во труб в вагоне: 58059. Кол-во тонн в вагоне: 69."));
   EXPECT_EQ(view.text(kPipeCountBox), "58059");
 }
 

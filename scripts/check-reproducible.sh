@@ -125,7 +125,7 @@ main() {
   local second="$second_root/kargomer" tally
   tally="$(mktemp)"
   # shellcheck disable=SC2064  # the tally's name as it is now
-  trap "rm -f '$tally' '$tally'.*" EXIT
+  trap "rm -rf '$tally' '$tally'.*" EXIT
   case "${1:-}" in
     "")
       ./package.sh release

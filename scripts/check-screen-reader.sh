@@ -424,7 +424,7 @@ declare -A check_names=(
 # the arguments are main's, resolved.
 run_session() {
   local app=$1 page=$2 layout=$3 no_page_reason=$4 work=$5
-  local tally="$work/tally" gate controls first
+  local tally="$work/tally" controls first
   local orca_log="${KARGOMER_ORCA_LOG:-$work/orca.log}"
   controls="$(layout_facts tab-order)"
   first="$(head -n 1 <<<"$controls" | cut -f1)"
@@ -439,9 +439,7 @@ run_session() {
     fi
     for check in "${checks[@]}"; do
       [ "$edition" = page ] || [ "$check" != check_reading_order ] || continue
-      # shellcheck disable=SC2034 # run_check's gate, by name
-      gate=''
-      run_check "$tally" gate "${edition/qt/Qt}: ${check_names[$check]}" "in_$edition" "$check"
+      run_check "${edition/qt/Qt}: ${check_names[$check]}" -- "in_$edition" "$check"
     done
   done
   end_checks "$tally" screen-reader
@@ -463,15 +461,18 @@ find_app() {
   echo "$app"
 }
 
-# The single-file page: the one given, else build-web/'s, made with
-# ./package.sh web when missing and emscripten is there to make it.
+# The single-file page: the one given, else build-web/'s of the version
+# that the program's build $2 has, made with ./package.sh web when missing
+# and emscripten is there to make it.
 find_page() {
-  local page=$1
+  local page=$1 version
   if [ -z "$page" ]; then
-    if ! compgen -G "$root/build-web/kargomer-*.html" >/dev/null && command -v emcc >/dev/null; then
+    version="$(source "$root/scripts/facts.sh" && source_facts "$2" && echo "$KARGOMER_VERSION")"
+    page="$root/build-web/kargomer-$version.html"
+    if [ ! -f "$page" ] && command -v emcc >/dev/null; then
       (cd "$root" && ./package.sh web) >&2
     fi
-    page="$(compgen -G "$root/build-web/kargomer-*.html" | head -n 1 || true)"
+    [ -f "$page" ] || page=''
   fi
   echo "$page"
 }
@@ -495,15 +496,16 @@ main() {
   source "$root/scripts/packages.sh"
   ensure_packages "${KARGOMER_SCREEN_READER_CHECK_PACKAGES[@]}"
   app="$(find_app "$app")"
+  local build
+  build="$(dirname "$(dirname "$app")")"
   if [ "$web" = true ]; then
-    page="$(find_page "$page")"
+    page="$(find_page "$page" "$build")"
     [ -n "$page" ] || reason="no single-file page in build-web/, and no emscripten to make it (./package.sh web)"
   else
     page='' reason="--no-page"
   fi
   # The layout table, written beside the program by its build.
-  local layout
-  layout="$(dirname "$(dirname "$app")")/layout.json"
+  local layout="$build/layout.json"
   [ -f "$layout" ] || fail "no $layout beside the program's build"
 
   work="$(mktemp -d)"

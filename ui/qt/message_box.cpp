@@ -19,7 +19,9 @@ namespace {
 // box for the active window unannounced, and the box's text goes unsaid.
 class ClosesOnKeyRelease : public QObject {
  public:
-  explicit ClosesOnKeyRelease(QMessageBox* box) : box_(box) { QApplication::instance()->installEventFilter(this); }
+  explicit ClosesOnKeyRelease(QMessageBox* box) : box_(box) {
+    QApplication::instance()->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,7 +38,9 @@ class ClosesOnKeyRelease : public QObject {
   }
 
  private:
-  static bool Dismisses(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
+  static bool Dismisses(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+  }
 
   QMessageBox* box_;
   int pressed_ = 0;  // the dismissing key last pressed in the box, none before

@@ -31,11 +31,6 @@ source "$root/scripts/checks.sh"
 # included; a window or a browser within the longer time.
 readonly said_within=10 started_within=60
 
-# The texts of the messages tried, as this machine's C locale and Firefox's
-# English write the decimal separator.
-readonly warnings_for_diameter_5=("диаметр меньше допустимого  расчетного" "Диаметр меньше 2х стенок")
-readonly error_for_length_abc="«Длина, м»: введено не число. Дробную часть отделяйте знаком «.»."
-readonly about_message="Каргомер полувагонов трубами диаметром от 32 до 219 без упаковки.  © 2026 Участники проекта «Каргомер»."
 readonly message_tries=3
 
 usage() {
@@ -103,9 +98,10 @@ box_text() {
 
 # --- the window's controls, from the layout table ----------------------------
 
-# The layout's facts $1 (see layout_facts.py).
+# The layout's facts $1, of the case $2 where they have cases (see
+# layout_facts.py).
 layout_facts() {
-  /usr/bin/python3 "$here/layout_facts.py" "$layout" "$1"
+  /usr/bin/python3 "$here/layout_facts.py" "$layout" "$@"
 }
 
 # The caption of the control $1 of the layout, a button's own text.
@@ -255,24 +251,39 @@ logged_since() {
   tail -n +"$(($1 + 1))" "$orca_log" | grep -F -- "$2" | grep -q -F -- "$3"
 }
 
+# Puts the texts of the messages that the case $1 opens, from the layout
+# table, into the caller's array texts, one a message; fails where the
+# table has none.
+read_messages() {
+  local found
+  found="$(layout_facts messages "$1")" || found=''
+  [ -n "$found" ] || { echo "the layout table has no messages «$1»" && return 1; }
+  mapfile -t texts <<<"$found"
+}
+
 # Each message is spoken when it opens, every time: the two warnings of a
 # diameter of 5, the error of a length "abc" (which then has the focus) and
-# «?», each tried message_tries times.
+# «?», each tried message_tries times. Their texts are the program's own,
+# from the layout table, with the decimal point that this machine's C
+# locale and Firefox's English both write.
 check_messages_spoken() {
-  local try
+  local try texts
   enter Text1 5
+  read_messages "diameter 5" || return 1
   for ((try = 1; try <= message_tries; try++)); do
-    messages_spoken Command1 "${warnings_for_diameter_5[@]}" || { echo "diameter 5, try $try" && return 1; }
+    messages_spoken Command1 "${texts[@]}" || { echo "diameter 5, try $try" && return 1; }
   done
   enter Text1 159
   enter Text3 abc
+  read_messages "length abc" || return 1
   for ((try = 1; try <= message_tries; try++)); do
-    messages_spoken Command1 "$error_for_length_abc" || { echo "length abc, try $try" && return 1; }
+    messages_spoken Command1 "${texts[@]}" || { echo "length abc, try $try" && return 1; }
     now_at Text3
   done
   enter Text3 8
+  read_messages about || return 1
   for ((try = 1; try <= message_tries; try++)); do
-    messages_spoken Command2 "$about_message" || { echo "«?», try $try" && return 1; }
+    messages_spoken Command2 "${texts[@]}" || { echo "«?», try $try" && return 1; }
   done
 }
 

@@ -8,6 +8,10 @@ the layout.json that the web build writes, one item a line:
     layout_facts.py LAYOUT headings    HEADING<TAB>FIRST CAPTION BELOW IT
     layout_facts.py LAYOUT captions    the text of every caption
     layout_facts.py LAYOUT window-title the window's title
+    layout_facts.py LAYOUT messages CASE the texts of the messages that the
+                                       case opens, in turn: "diameter 5" and
+                                       "length abc" for «РАСЧЕТ» with that
+                                       entry, "about" for «?»
 """
 
 import json
@@ -19,7 +23,7 @@ def by_position(control):
 
 
 def main():
-    path, what = sys.argv[1:3]
+    path, what, *case = sys.argv[1:]
     with open(path, encoding="utf-8") as file:
         layout = json.load(file)
     controls = {control["name"]: control for control in layout["controls"]}
@@ -39,6 +43,9 @@ def main():
                 print(heading["text"], below[0]["text"], sep="\t")
     elif what == "window-title":
         print(layout["windowTitle"])
+    elif what == "messages" and len(case) == 1:
+        for text in layout["messages"][case[0]]:
+            print(text)
     elif what == "captions":
         for caption in captions:
             print(caption["text"])

@@ -1,6 +1,7 @@
 // Writes the layout table as JSON for the browser checks, in CSS pixels at
-// 100% as the page places the controls, with the tab order, the titles and
-// the heading each control stands under:
+// 100% as the page places the controls, with the tab order, the titles, the
+// heading each control stands under, and the messages that the
+// screen-reader check opens:
 //   kargomer_layout_json OUTPUT
 // Run at build time under node, so the checks never restate the window.
 
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/commands.h"
+#include "ui/form1_view.h"
 #include "ui/layout.h"
 #include "ui/texts.h"
 
@@ -81,6 +84,49 @@ std::string TabOrder() {
   return "[" + order + "]";
 }
 
+// A window that keeps only the messages that its commands show, its boxes
+// holding what they open with but the one typed into, if any. Its numbers are
+// written as Qt's C locale and an English browser alike write them, with a
+// decimal point: the one separator that a message names.
+class MessageRecorder final : public ui::Form1View {
+ public:
+  MessageRecorder(std::optional<ui::Control> box, std::string_view typed) : box_(box), typed_(typed) {}
+
+  [[nodiscard]] std::string text(ui::Control control) const override {
+    return std::string(control == box_ ? typed_ : ui::FindControl(control).text);
+  }
+  void setText(ui::Control /*control*/, std::string_view /*text*/) override {}
+  void setToolTip(ui::Control /*control*/, std::string_view /*text*/) override {}
+  void showMessage(std::string_view text) override {
+    messages_ += (messages_.empty() ? "" : ", ") + Quoted(text);
+  }
+  void focus(ui::Control /*control*/) override {}
+  void selectAll(ui::Control /*control*/) override {}
+  void announce(std::string_view /*text*/) override {}
+  [[nodiscard]] kargomer::NumberFormat numberFormat() const override { return {".", ","}; }
+
+  // The messages shown so far, as a JSON array.
+  [[nodiscard]] std::string messages() const { return "[" + messages_ + "]"; }
+
+ private:
+  std::optional<ui::Control> box_;
+  std::string_view typed_;
+  std::string messages_;
+};
+
+// The messages that the button pressed shows, the box given the text typed.
+std::string MessagesOf(ui::Control button, std::optional<ui::Control> box = {}, std::string_view typed = {}) {
+  MessageRecorder window(box, typed);
+  ui::Press(window, button);
+  return window.messages();
+}
+
+std::string Messages() {
+  return "{\"diameter 5\": " + MessagesOf(ui::kCalculateButton, ui::kDiameterBox, "5") +
+         ", \"length abc\": " + MessagesOf(ui::kCalculateButton, ui::kLengthBox, "abc") +
+         ", \"about\": " + MessagesOf(ui::kAboutButton) + "}";
+}
+
 std::string Layout() {
   std::string controls;
   for (const ui::ControlRow& row : ui::kControls)
@@ -92,7 +138,8 @@ std::string Layout() {
          ", \"firstFocus\": " + Quoted(ui::FindControl(ui::kFirstFocus).name) +
          ", \"tabOrder\": " + TabOrder() + ", \"results\": [" +
          Quoted(ui::FindControl(ui::kPipeCountBox).name) + ", " +
-         Quoted(ui::FindControl(ui::kTonnageBox).name) + "], \"controls\": [" + controls + "\n]}\n";
+         Quoted(ui::FindControl(ui::kTonnageBox).name) + "], \"messages\": " + Messages() +
+         ", \"controls\": [" + controls + "\n]}\n";
 }
 
 }  // namespace

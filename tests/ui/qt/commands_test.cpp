@@ -229,6 +229,31 @@ class CommandsTest : public QObject {
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(modality, Qt::ApplicationModal);
   }
+
+  void realMessageBoxClosesWhenItsKeyIsLetGo_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+  }
+
+  // The key's release goes to the box, never to what opens after it.
+  void realMessageBoxClosesWhenItsKeyIsLetGo() {
+    QFETCH(int, key);
+    QWidget parent;
+    bool open_after_press = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      QWidget* ok = box->button(QMessageBox::Ok);
+      QTest::keyPress(ok, Qt::Key(key));
+      open_after_press = box->isVisible();
+      QTest::keyRelease(ok, Qt::Key(key));
+    });
+    ShowMessageBox(&parent, QString::fromUtf8("Диаметр меньше 2х стенок"));
+    QVERIFY(open_after_press);
+  }
 };
 
 }  // namespace kargomer::ui::qt::testing

@@ -53,7 +53,7 @@ void ShowMessageBox(QWidget* parent, const QString& text) {
   box.setObjectName("MessageBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.setEscapeButton(QMessageBox::Ok);
-  const ClosesOnKeyRelease closes_on_release(&box);
+  const ClosesOnKeyRelease closesOnRelease(&box);
   box.exec();
 }
 

@@ -13,13 +13,10 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const fillPlaces = require('./fill_places');
+const { fillPlaces, withoutCommentLines } = require('./fill_places');
 
 const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const earlyPresses = fs
-  .readFileSync(path.join(__dirname, 'early_presses.js'), 'utf8')
-  .replace(/^\s*\/\/.*\n/gm, '')
-  .trim();
+const earlyPresses = withoutCommentLines(fs.readFileSync(path.join(__dirname, 'early_presses.js'), 'utf8')).trim();
 
 function site(style) {
   return {

@@ -11,7 +11,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const fillPlaces = require('./fill_places');
+const { fillPlaces, withoutCommentLines } = require('./fill_places');
 
 const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('base64');
 
@@ -22,7 +22,7 @@ function main([templateFile, siteDir, ...files]) {
   for (const file of files) kept[file === 'index.html' ? './' : file] = digest(fs.readFileSync(path.join(siteDir, file)));
   const list = JSON.stringify(kept, null, 2);
   const places = { files: list, cache: `kargomer-${digest(list).replace(/[^A-Za-z0-9]/g, '').slice(0, 12)}` };
-  const template = fs.readFileSync(templateFile, 'utf8').replace(/^\s*\/\/.*\n/gm, '');
+  const template = withoutCommentLines(fs.readFileSync(templateFile, 'utf8'));
   fs.writeFileSync(path.join(siteDir, 'sw.js'), fillPlaces(template, places, templateFile));
 }
 
